@@ -1,6 +1,7 @@
 #pragma once
 
 class TDatabase;
+class TServerProbe;
 
 #include <QString>
 #include <functional>
@@ -8,12 +9,17 @@ class TDatabase;
 // Connects gDatabase to the database that cfg.ini names. A new installation on the default data
 // file gets that file created with the whole schema. Returns whether the database is connected.
 bool ConnectConfiguredDatabase();
+// The same, but a database server is first asked through the probe whether it answers: one that
+// does not answer in time is reported like a failed connection, and a cancelled wait fails the
+// connection without a message.
+bool ConnectConfiguredDatabase(TServerProbe& probe);
 
 // The start-up check: connects to the configured database and, as long as that fails, shows the
 // connection dialog; confirming it (which saves the new values) tries again with them, anything
 // else gives up. Returns whether the database is connected at the end.
-bool CheckConnection(const std::function<bool()>& confirmDialog,
-                     const std::function<bool()>& connect = ConnectConfiguredDatabase);
+bool CheckConnection(
+    const std::function<bool()>& confirmDialog,
+    const std::function<bool()>& connect = [] { return ConnectConfiguredDatabase(); });
 
 // The counts that tell an operator which data the program is on.
 struct TDataSummary {
