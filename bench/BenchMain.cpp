@@ -9,6 +9,7 @@
 //   --members=N --bills=N  other sizes, for profiling
 // Google Benchmark's own options (--benchmark_filter=..., --benchmark_repetitions=...) apply.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -146,6 +147,10 @@ bool HasOption(const std::vector<std::string>& arguments, const char* option) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap keeps what it was given instead of handing it back and taking it again at every read
+  // of 100,000 rows: page faults would otherwise weigh on whichever side runs after a big free.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   QCoreApplication application(argc, argv);
   SetProductGlobals();
   InstallProcessFormats();

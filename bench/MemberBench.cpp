@@ -55,7 +55,7 @@ const PlainSearch& PlainSearchFor(const QString& keyword) {
   return searches.emplace(keyword, search).first->second;
 }
 
-void Members_Harmoz(benchmark::State& state, const QString& keyword) {
+void Members_Harmoz(benchmark::State& state, const QString& keyword) try {
   TProgramConnection connection(ShopFile(MemberShop()), TFlush::Disk);
   TMemberSet members;
   int found = 0;
@@ -65,9 +65,11 @@ void Members_Harmoz(benchmark::State& state, const QString& keyword) {
   const double held = HeapInUseMiB();
   members.DataSet()->Close();
   state.counters["held_MiB"] = held - HeapInUseMiB();
+} catch (const std::exception& error) {
+  state.SkipWithError(error.what());
 }
 
-void Members_Plain(benchmark::State& state, const QString& keyword, TPlainKeeping keeping) {
+void Members_Plain(benchmark::State& state, const QString& keyword, TPlainKeeping keeping) try {
   const PlainSearch& search = PlainSearchFor(keyword);
   if (!search.Mismatch.isEmpty()) {
     state.SkipWithError(search.Mismatch.toUtf8().constData());
@@ -75,11 +77,17 @@ void Members_Plain(benchmark::State& state, const QString& keyword, TPlainKeepin
   }
   TPlainSqlite plain(ShopFile(MemberShop()).FileName());
   std::vector<TPlainRow> rows;
-  for (auto _ : state) rows = ReadAllRows(plain, search.Query, keeping);
+  for (auto _ : state) {
+    // The previous result goes first, as the record set closes before it reads again.
+    rows = {};
+    rows = ReadAllRows(plain, search.Query, keeping);
+  }
   state.counters["rows"] = static_cast<double>(rows.size());
   const double held = HeapInUseMiB();
   rows = {};
   state.counters["held_MiB"] = held - HeapInUseMiB();
+} catch (const std::exception& error) {
+  state.SkipWithError(error.what());
 }
 
 void RegisterWork(const std::string& work, const QString& keyword, bool allBaselines) {

@@ -4,8 +4,10 @@
 // and without it.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
-#include <tuple>
+#include <stdexcept>
 
 #include "BenchSupport.h"
 #include "core/base/Money.h"
@@ -295,22 +297,22 @@ QString Mismatch(Work work, const TBenchDataFile& file) {
   return checked[{work, &file}] = CompareStatements(programStatements, plainStatements);
 }
 
-void Store_Harmoz(benchmark::State& state, Work work, TFlush flush, int bills) {
+void Store_Harmoz(benchmark::State& state, Work work, TFlush flush, int bills) try {
   const TBenchDataFile& file = ShopFile({BenchPlan().Members, bills});
   const FileState restore(file);
-  {
+  try {
     TProgramConnection connection(file, flush);
     int serial = 0;
-    try {
-      for (auto _ : state) ProgramWork(work, ++serial);
-    } catch (const std::exception& error) {
-      state.SkipWithError(error.what());
-    }
+    for (auto _ : state) ProgramWork(work, ++serial);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
   }
   restore.Restore();
+} catch (const std::exception& error) {
+  state.SkipWithError(error.what());
 }
 
-void Store_Plain(benchmark::State& state, Work work, TFlush flush, int bills) {
+void Store_Plain(benchmark::State& state, Work work, TFlush flush, int bills) try {
   const TBenchDataFile& file = ShopFile({BenchPlan().Members, bills});
   const QString mismatch = Mismatch(work, file);
   if (!mismatch.isEmpty()) {
@@ -318,16 +320,16 @@ void Store_Plain(benchmark::State& state, Work work, TFlush flush, int bills) {
     return;
   }
   const FileState restore(file);
-  {
+  try {
     TPlainSqlite plain(file.FileName(), flush);
     int serial = 0;
-    try {
-      for (auto _ : state) PlainWork(work, plain, ++serial);
-    } catch (const std::exception& error) {
-      state.SkipWithError(error.what());
-    }
+    for (auto _ : state) PlainWork(work, plain, ++serial);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
   }
   restore.Restore();
+} catch (const std::exception& error) {
+  state.SkipWithError(error.what());
 }
 
 // A fixed number of rounds: the file should not grow much during a run, and with the disk's
