@@ -8,6 +8,12 @@ namespace {
 // Half away from zero, after cutting the value to 15 significant digits (the digits a double
 // holds faithfully).
 qint64 RoundToWhole(double value) {
+  // Below 1e13 the cut moves a value by at most 0.005, which changes the rounding only for values
+  // that close to a half; every other value rounds the same without the cut, and list reads
+  // convert hundreds of thousands of amounts.
+  const double magnitude = std::fabs(value);
+  if (magnitude < 1e13 && std::fabs(magnitude - std::floor(magnitude) - 0.5) > 0.01)
+    return static_cast<qint64>(std::round(value));
   const double faithful = QString::number(value, 'g', 15).toDouble();
   return static_cast<qint64>(std::round(faithful));
 }

@@ -18,6 +18,8 @@ class TRecordSet {
 
   TDataSet* DataSet() const { return dataSet_.get(); }
   const QString& SqlText() const { return sqlText_; }
+  // The parameters the last OpenSql bound.
+  const TDBParameters& Params() const { return params_; }
   TDatabase& Database() const;
 
   // Opens the query and returns its record count. A failing query is shown to the operator with

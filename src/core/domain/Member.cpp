@@ -1,5 +1,8 @@
 #include "core/domain/Member.h"
 
+#include <QSqlError>
+
+#include "core/base/Errors.h"
 #include "core/base/Variants.h"
 #include "core/db/Transaction.h"
 #include "core/domain/Keys.h"
@@ -168,11 +171,17 @@ bool TMemberSet::UpdateCardTotals(int cardId, TDatabase& database) {
   if (cardId < 1) return false;
   TKeys::LockCard(cardId, database);
   const TDBParameters card = {MakeParam("CardId", cardId)};
-  TRecordSet bills(&database);
-  bills.OpenSql(kBillTotals, card);
-  const TMoney consumed = TMoney::FromCents(VarToInt64(bills.ValueOf(0)));
-  const qint64 pointsEarned = VarToInt64(bills.ValueOf(1));
-  const TMoney debited = TMoney::FromCents(VarToInt64(bills.ValueOf(2)));
+  // Read straight from the query: a failing read must stop the save rather than write totals
+  // without the bills (a record set would only show the error).
+  QSqlQuery bills = database.OpenQuery(kBillTotals, card);
+  if (!bills.next()) {
+    const QSqlError error = bills.lastError();
+    throw EDatabaseError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
+                         kBillTotals);
+  }
+  const TMoney consumed = TMoney::FromCents(VarToInt64(bills.value(0)));
+  const qint64 pointsEarned = VarToInt64(bills.value(1));
+  const TMoney debited = TMoney::FromCents(VarToInt64(bills.value(2)));
   const TMoney toppedUp = TMoney::FromCents(VarToInt64(database.Scalar(kChargeTotal, card)));
   const qint64 pointsSpent = VarToInt64(database.Scalar(kPointsSpent, card));
   return database.ExecuteCount(

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <cmath>
+#include <iomanip>
+
 #include "core/base/Money.h"
 
 namespace {
@@ -62,6 +66,26 @@ TEST(MoneyTest, TimesAFactorRoundsToTheCent) {
   EXPECT_EQ(TMoney::Parse("12.50")->Times(0.8).ToString(), "10.00");
   EXPECT_EQ(TMoney::Parse("0.05")->Times(0.5).ToString(), "0.03");
   EXPECT_EQ(TMoney::Parse("-0.05")->Times(0.5).ToString(), "-0.03");
+}
+
+// Amounts read from floating-point columns round as their 15 significant digits say, whether
+// they lie next to a half cent or not: every amount of three decimals, the neighbours of each in
+// the last binary digit, and large ones.
+TEST(MoneyTest, FromDoubleRoundsAsTheFifteenDigitsSay) {
+  auto expected = [](double value) {
+    return static_cast<qint64>(std::round(QString::number(value * 100.0, 'g', 15).toDouble()));
+  };
+  QList<double> values;
+  for (qint64 mills = -30000; mills <= 30000; ++mills) values << mills / 1000.0;
+  for (qint64 step = 1; step <= 3000; ++step) values << step * 3333333.335;
+  for (const double big : {99999999999.995, 12345678901.235, 9999999999999.99, 1e12 + 0.125})
+    values << big << -big;
+  for (const double value : std::as_const(values))
+    for (const double near : {value, std::nextafter(value, 1e300), std::nextafter(value, -1e300)})
+      ASSERT_EQ(TMoney::FromDouble(near).Cents(), expected(near)) << std::setprecision(17) << near;
+  EXPECT_EQ(TMoney::FromDouble(1.005).Cents(), 101);
+  EXPECT_EQ(TMoney::FromDouble(-2.675).Cents(), -268);
+  EXPECT_EQ(TMoney::FromDouble(0.285).Cents(), 29);
 }
 
 }  // namespace

@@ -94,6 +94,19 @@ TEST_P(MemberTest, TotalsFollowTopUpsBillsAndRedemptions) {
   EXPECT_TOTALS(card, 120, 40, -1);
 }
 
+TEST_P(MemberTest, TotalsThatCannotBeReadRaiseAndLeaveTheCardAsItWas) {
+  const int card = AddMember("张三").CardId;
+  ASSERT_TRUE(TopUp(card, 100));
+  RConsume bill = Bill(card, 30, 0, 3);
+  ASSERT_TRUE(TConsumeSet::Save(bill));
+  EXPECT_TOTALS(card, 70, 30, 3);
+  Db().Execute("alter table consume rename to consume_gone");
+  EXPECT_THROW(TMemberSet::UpdateCardTotals(card), EDatabaseError);
+  EXPECT_FALSE(Db().InTransaction());
+  Db().Execute("alter table consume_gone rename to consume");
+  EXPECT_TOTALS(card, 70, 30, 3);
+}
+
 TEST_P(MemberTest, SearchFindsKeywordsAsTyped) {
   AddMember("张三", "A100", "13800001111");
   AddMember("O'Neil", "B200", "");
