@@ -2,6 +2,8 @@
 
 #include "core/config/Company.h"
 #include "core/operators/Operator.h"
+#include "ui/catalogue/InfoListFrm.h"
+#include "ui/catalogue/RecordEdit.h"
 
 Tmall* gMall = nullptr;
 
@@ -20,4 +22,21 @@ void Tmall::AutoBackup() {
 void Tmall::EditCompany() {
   gOperator->CheckRight(kRightCompanyInfo, true);
   gCompany->Edit(false);
+}
+
+void Tmall::ShowCommodities(QWidget* owner) {
+  TInfoListFrm::ShowCommodities(owner);
+}
+
+void Tmall::ShowGifts(QWidget* owner) {
+  TInfoListFrm::ShowGifts(owner);
+}
+
+bool Tmall::PickMember(RMember& member, QWidget* parent) {
+  return PickMemberWith(
+      [&member](const RMember& picked) {
+        member = picked;
+        return true;
+      },
+      parent);
 }
