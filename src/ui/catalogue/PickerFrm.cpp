@@ -36,7 +36,8 @@ bool IsEnter(QEvent* event) {
 
 }  // namespace
 
-TPickerFrm::TPickerFrm(IViewList* list, TDataSet* dataSet, int layoutKey, QWidget* parent)
+TPickerFrm::TPickerFrm(IViewList* list, TDataSet* dataSet, int layoutKey, QWidget* parent,
+                       const QStringList& columns)
     : TaFrm(parent), list_(list), dataSet_(dataSet) {
   setObjectName(QStringLiteral("PickerFrm"));
   setWindowTitle(QStringLiteral("选择"));
@@ -46,7 +47,11 @@ TPickerFrm::TPickerFrm(IViewList* list, TDataSet* dataSet, int layoutKey, QWidge
   auto* gridPanel = new QWidget(this);
   layout->addWidget(gridPanel, 1);
   Grid = TqdGridcx::CreateWithLayout(this, layoutKey, dataSet, gridPanel);
+  if (!columns.isEmpty()) Grid->Columns().SetPreferredOrder(columns);
   Grid->SetCellSelect(false);
+  // The rows came before the grid: the current one is marked as a whole row too.
+  if (Grid->View()->currentIndex().isValid())
+    Grid->View()->selectRow(Grid->View()->currentIndex().row());
   Grid->OnDblClick = [this](QObject*) { btnOk1Click(); };
   Grid->View()->installEventFilter(this);
   layout->addWidget(CreateButtonBar());
@@ -57,8 +62,9 @@ TPickerFrm::TPickerFrm(IViewList* list, TDataSet* dataSet, int layoutKey, QWidge
   edtValue1->setFocus();
 }
 
-bool TPickerFrm::Execute(IViewList& list, TDataSet* dataSet, int layoutKey, QWidget* parent) {
-  TPickerFrm form(&list, dataSet, layoutKey, parent);
+bool TPickerFrm::Execute(IViewList& list, TDataSet* dataSet, int layoutKey, QWidget* parent,
+                         const QStringList& columns) {
+  TPickerFrm form(&list, dataSet, layoutKey, parent, columns);
   const bool picked = form.exec() == QDialog::Accepted;
   // The rows belong to the caller: they leave the picker unfiltered.
   if (dataSet && dataSet->Active()) dataSet->SetFiltered(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "ui/forms/BaseForm.h"
 
 class IViewList;
@@ -15,10 +17,13 @@ class TqdGridcx;
 class TPickerFrm : public TaFrm {
   Q_OBJECT
  public:
-  TPickerFrm(IViewList* list, TDataSet* dataSet, int layoutKey, QWidget* parent = nullptr);
+  // columns: the fields (by name) shown first while no grid layout is stored.
+  TPickerFrm(IViewList* list, TDataSet* dataSet, int layoutKey, QWidget* parent = nullptr,
+             const QStringList& columns = {});
 
   // Shows the picker modally on the list's rows; true when the operator picked a record.
-  static bool Execute(IViewList& list, TDataSet* dataSet, int layoutKey, QWidget* parent = nullptr);
+  static bool Execute(IViewList& list, TDataSet* dataSet, int layoutKey, QWidget* parent = nullptr,
+                      const QStringList& columns = {});
 
   // Another search field empties the value and starts again from all rows.
   void SrchCombo1Change();

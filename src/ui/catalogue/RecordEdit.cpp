@@ -7,6 +7,8 @@
 
 namespace {
 constexpr int kMemberPickerGridKey = 1006;
+// What tells members apart at a glance comes first while no layout is stored.
+const QStringList kMemberColumns = {"CardNo", "Name", "Mobile", "TypeName", "Grade", "ValidIf"};
 }  // namespace
 
 TRecordEdit::TRecordEdit(QWidget* parent) : TqdEdit(parent) {}
@@ -68,5 +70,6 @@ bool PickMemberWith(const std::function<bool(const RMember&)>& onPick, QWidget* 
   TMemberList members;
   members.OnPick = onPick;
   members.Search();
-  return TPickerFrm::Execute(members, members.DataSet(), kMemberPickerGridKey, parent);
+  return TPickerFrm::Execute(members, members.DataSet(), kMemberPickerGridKey, parent,
+                             kMemberColumns);
 }

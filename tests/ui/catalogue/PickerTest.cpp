@@ -52,6 +52,7 @@ TEST_P(MemberPickerTest, SearchFieldAndValueNarrowTheRowsAndOkHandsTheMemberOver
     Activate(dialog);
     EXPECT_EQ(picker.windowTitle(), "选择");
     EXPECT_EQ(picker.Grid->Tag, 1006);
+    EXPECT_EQ(picker.Grid->SelectedCount(), 1);          // the current member, as a whole row
     EXPECT_EQ(picker.SrchCombo1->findText("密码"), -1);  // hidden fields are not offered
     ChooseField(picker, "会员姓名");
     EXPECT_TRUE(picker.edtValue1->hasFocus());
