@@ -1,7 +1,10 @@
 #include "ui/app/Mall.h"
 
+#include <QApplication>
+
 #include "core/config/Company.h"
 #include "core/operators/Operator.h"
+#include "ui/catalogue/ComcataEditFrm.h"
 
 Tmall* gMall = nullptr;
 
@@ -20,4 +23,8 @@ void Tmall::AutoBackup() {
 void Tmall::EditCompany() {
   gOperator->CheckRight(kRightCompanyInfo, true);
   gCompany->Edit(false);
+}
+
+void Tmall::EditCategories() {
+  TComcataEditFrm::EditCategories(QApplication::activeWindow());
 }

@@ -20,6 +20,8 @@ class Tmall : public QObject {
   static void AutoBackup();
   // The company profile dialog, editable; needs right 10000.
   static void EditCompany();
+  // The commodity category editor, modal.
+  static void EditCategories();
 };
 
 extern Tmall* gMall;

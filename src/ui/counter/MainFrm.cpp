@@ -137,7 +137,7 @@ void TmainFrm::CreateActions() {
             TPubFrm::kEdit);
   NewAction(
       "MemberDeleteAction1", "删除", [this] { memberList_->DeleteRecord(); }, TPubFrm::kDelete);
-  NewAction("ComcataEditAction1", "商品类别", nullptr);
+  NewAction("ComcataEditAction1", "商品类别", [] { Tmall::EditCategories(); });
   NewAction("CommodityListAction1", "商品资料", nullptr);
   NewAction("GiftListAction1", "礼品资料", nullptr);
   NewAction("CardChargeAction1", "会卡充值", nullptr);
