@@ -1,7 +1,10 @@
 #include "ui/app/Mall.h"
 
+#include <QApplication>
+
 #include "core/config/Company.h"
 #include "core/operators/Operator.h"
+#include "ui/catalogue/ComcataEditFrm.h"
 #include "ui/catalogue/InfoListFrm.h"
 #include "ui/catalogue/RecordEdit.h"
 
@@ -22,6 +25,10 @@ void Tmall::AutoBackup() {
 void Tmall::EditCompany() {
   gOperator->CheckRight(kRightCompanyInfo, true);
   gCompany->Edit(false);
+}
+
+void Tmall::EditCategories() {
+  TComcataEditFrm::EditCategories(QApplication::activeWindow());
 }
 
 void Tmall::ShowCommodities(QWidget* owner) {

@@ -24,6 +24,8 @@ class Tmall : public QObject {
   static void AutoBackup();
   // The company profile dialog, editable; needs right 10000.
   static void EditCompany();
+  // The commodity category editor, modal.
+  static void EditCategories();
   // The commodity catalogue window ("商品资料") and the gift catalogue window ("礼品资料"): a
   // new window at every call, not modal, listing every record. The window goes with its owner.
   static void ShowCommodities(QWidget* owner = nullptr);

@@ -137,7 +137,7 @@ void TmainFrm::CreateActions() {
             TPubFrm::kEdit);
   NewAction(
       "MemberDeleteAction1", "删除", [this] { memberList_->DeleteRecord(); }, TPubFrm::kDelete);
-  NewAction("ComcataEditAction1", "商品类别", nullptr);
+  NewAction("ComcataEditAction1", "商品类别", [] { Tmall::EditCategories(); });
   // The catalogue windows close with the main window.
   NewAction("CommodityListAction1", "商品资料", [this] { Tmall::ShowCommodities(this); });
   NewAction("GiftListAction1", "礼品资料", [this] { Tmall::ShowGifts(this); });

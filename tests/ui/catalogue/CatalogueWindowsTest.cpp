@@ -16,6 +16,7 @@
 #include "core/base/Command.h"
 #include "core/domain/Comcata.h"
 #include "core/lists/CatalogueLists.h"
+#include "ui/catalogue/ComcataEditFrm.h"
 #include "ui/catalogue/CommodityEditFrm.h"
 #include "ui/catalogue/GiftEditFrm.h"
 #include "ui/catalogue/InfoListFrm.h"
@@ -125,9 +126,17 @@ TEST_P(CatalogueWindowsTest, CommodityIsAddedChangedAndDeletedWithTheListInStep)
              EXPECT_EQ(form.edtInPrice1->text(), "8.5");
              EXPECT_EQ(form.edtOutPrice1->text(), "12.35");
              EXPECT_EQ(form.edtUnitx1->currentText(), "杯");
-             form.edtCata1->SetCategoryData(drinks);
              form.edtName1->setText("冰拿铁");
              form.edtInPrice1->setText("");  // empty is 0
+             // "..." opens the category picker over the editor.
+             AtScreen({[&](QDialog& picker) {
+                        auto& pick = Form<TComcataEditFrm>(picker);
+                        ASSERT_TRUE(pick.TreeView3->SelectByCode(drinks.Code));
+                        pick.Button1->click();
+                      }},
+                      [&] { form.Button3->click(); });
+             EXPECT_EQ(form.edtCata1->text(), "饮品");
+             EXPECT_EQ(form.edtCata1->HeldId(), QVariant(drinks.Id));
              form.OkBtn1->click();
            }},
            [&] { window->Grid->OnDblClick(window->Grid); });

@@ -165,7 +165,7 @@ TEST_P(MainFrmTest, MemberPanelQueriesOnceUntilSearched) {
 }
 
 TEST_P(MainFrmTest, CommandsWithoutTheirWindowsAreDisabled) {
-  for (const char* name : {"ComcataEditAction1", "CardChargeAction1", "HintListAction1"})
+  for (const char* name : {"CardChargeAction1", "HintListAction1"})
     EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
   EXPECT_EQ(window->Action("MemberAddAction1")->isEnabled(), HasMemberEditor());
   EXPECT_EQ(window->Action("ConsumeAddAction1")->isEnabled(), HasBillEditor());
