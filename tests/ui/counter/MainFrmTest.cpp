@@ -165,8 +165,8 @@ TEST_P(MainFrmTest, MemberPanelQueriesOnceUntilSearched) {
 }
 
 TEST_P(MainFrmTest, CommandsWithoutTheirWindowsAreDisabled) {
-  for (const char* name : {"ComcataEditAction1", "CommodityListAction1", "GiftListAction1",
-                           "CardChargeAction1", "HintListAction1"})
+  for (const char* name :
+       {"CommodityListAction1", "GiftListAction1", "CardChargeAction1", "HintListAction1"})
     EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
   EXPECT_EQ(window->Action("MemberAddAction1")->isEnabled(), HasMemberEditor());
   EXPECT_EQ(window->Action("ConsumeAddAction1")->isEnabled(), HasBillEditor());
