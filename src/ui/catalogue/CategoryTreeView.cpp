@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "core/base/MessageBox.h"
 #include "ui/forms/BaseForm.h"
@@ -138,6 +139,9 @@ void TTreeView::SetDragMoves(bool on) {
 
 void TTreeView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter works on the node with the keyboard focus, even before it was selected.
+    if (!SelectedNode() && currentIndex().isValid())
+      selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
     auto* form = qobject_cast<TaFrm*>(window());
     QAbstractButton* button = form ? form->DefaultButton() : nullptr;
     if (button && button->isEnabled()) button->click();
@@ -145,4 +149,13 @@ void TTreeView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTreeView::keyPressEvent(event);
+}
+
+void TTreeView::mousePressEvent(QMouseEvent* event) {
+  if (!indexAt(event->position().toPoint()).isValid()) {
+    selectionModel()->clear();
+    event->accept();
+    return;
+  }
+  QTreeView::mousePressEvent(event);
 }

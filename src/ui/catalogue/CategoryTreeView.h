@@ -7,7 +7,8 @@
 // The category tree of the category editor's windows: every node carries its own copy of a
 // category; the pictures come from the shared image list (categories 23, 24 when selected, the
 // root "全部" 5). The selection stays visible without the focus, and names are not edited in
-// place. Enter in the tree presses the form's default button.
+// place. Enter in the tree selects the node with the keyboard focus and presses the form's default
+// button; a click on empty space clears the selection (so that "添加" adds a top-level category).
 class TTreeView : public QTreeView {
   Q_OBJECT
  public:
@@ -39,6 +40,7 @@ class TTreeView : public QTreeView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   TCategoryModel* model_;

@@ -23,7 +23,7 @@ namespace {
 const QSize kListSize(630, 509);
 // The adjust window is the list window less 100 pixels wide and 60 high.
 const QSize kAdjustSize(kListSize.width() - 100, kListSize.height() - 60);
-const QSize kItemSize(430, 236);
+const QSize kItemSize(430, 196);
 const QSize kPickSize(300, 430);
 const QSize kButtonSize(75, 25);
 constexpr int kNameLength = 30;
@@ -94,17 +94,13 @@ QPushButton* TComcataEditFrm::NewButton(const char* name, const QString& caption
 }
 
 QAction* TComcataEditFrm::NewToolAction(const char* name, const QString& caption, int picture,
-                                        void (TComcataEditFrm::*command)()) {
+                                        std::function<void()> command) {
   QAction* action = ToolBar1->addAction(caption);
   action->setObjectName(QLatin1String(name));
   if (gPubFrm) action->setIcon(gPubFrm->ImageList1.Icon(picture));
-  connect(action, &QAction::triggered, this,
-          [this, command] { RunCommand([&] { (this->*command)(); }); });
+  connect(action, &QAction::triggered, this, [command] { RunCommand(command); });
   // The buttons take the focus by Tab, so that the list works from the keyboard too.
-  if (QWidget* button = ToolBar1->widgetForAction(action)) {
-    button->setObjectName(QLatin1String(name).chopped(7) + QStringLiteral("Button1"));
-    button->setFocusPolicy(Qt::TabFocus);
-  }
+  if (QWidget* button = ToolBar1->widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
   return action;
 }
 
@@ -122,23 +118,17 @@ void TComcataEditFrm::BuildList() {
   ToolBar1->setIconSize(QSize(16, 16));
   ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   AddAction1 = NewToolAction("AddAction1", QStringLiteral("添加"), TPubFrm::kAdd,
-                             &TComcataEditFrm::AddAction1Click);
+                             [this] { AddAction1Click(); });
   EditAction1 = NewToolAction("EditAction1", QStringLiteral("修改"), TPubFrm::kEdit,
-                              &TComcataEditFrm::EditAction1Click);
+                              [this] { EditAction1Click(); });
   DeleteAction1 = NewToolAction("DeleteAction1", QStringLiteral("删除"), TPubFrm::kDelete,
-                                &TComcataEditFrm::DeleteAction1Click);
+                                [this] { DeleteAction1Click(); });
   ToolBar1->addSeparator();
   MoveAction1 = NewToolAction("MoveAction1", QStringLiteral("移动"), TPubFrm::kRefresh,
-                              &TComcataEditFrm::MoveAction1Click);
+                              [this] { MoveAction1Click(); });
   ToolBar1->addSeparator();
-  ExitAction1 = ToolBar1->addAction(QStringLiteral("  退出  "));
-  ExitAction1->setObjectName(QStringLiteral("ExitAction1"));
-  if (gPubFrm) ExitAction1->setIcon(gPubFrm->ImageList1.Icon(TPubFrm::kExit));
-  connect(ExitAction1, &QAction::triggered, this, &QDialog::reject);
-  if (QWidget* button = ToolBar1->widgetForAction(ExitAction1)) {
-    button->setObjectName(QStringLiteral("ExitButton1"));
-    button->setFocusPolicy(Qt::TabFocus);
-  }
+  ExitAction1 = NewToolAction("ExitAction1", QStringLiteral("  退出  "), TPubFrm::kExit,
+                              [this] { reject(); });
   layout->addWidget(ToolBar1);
 
   TreeView2 = new TTreeView(this);
@@ -283,14 +273,17 @@ void TComcataEditFrm::BuildItem(const RComcata& category) {
   Button5 = NewButton("Button5", QStringLiteral("取消"));
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 16, 14);
+  layout->setContentsMargins(0, 0, 0, 14);
   auto* fields = new QWidget(this);
   TFormLayout form(fields);
   form.Row(QStringLiteral("分类名称"), edtName1);
   form.Row(QStringLiteral("备注"), edtMemo1);
   form.Stretch();
   layout->addWidget(fields, 1);
-  layout->addLayout(ButtonRow({Button4, Button5}));
+  // The buttons end where the fields end.
+  QHBoxLayout* buttons = ButtonRow({Button4, Button5});
+  buttons->setContentsMargins(0, 0, TFormLayout::kFormMargins.right(), 0);
+  layout->addLayout(buttons);
   SetDefaultButton(Button4);
   SetCancelButton(Button5);
   connect(Button4, &QPushButton::clicked, this, [this] { RunCommand([this] { Button4Click(); }); });
@@ -367,4 +360,5 @@ void TComcataEditFrm::Button7Click() {
   const auto list = NewList(this);
   list->exec();
   if (list->Changed()) TreeView3->Reload();
+  TreeView3->setFocus();
 }

@@ -97,7 +97,7 @@ class TComcataEditFrm : public TaFrm {
   void BuildItem(const RComcata& category);
   void BuildPick();
   QAction* NewToolAction(const char* name, const QString& caption, int picture,
-                         void (TComcataEditFrm::*command)());
+                         std::function<void()> command);
   QPushButton* NewButton(const char* name, const QString& caption);
 
   TMode mode_;

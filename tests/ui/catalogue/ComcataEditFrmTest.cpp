@@ -137,7 +137,11 @@ TEST_P(ComcataEditFrmTest, AddBuildsThreeLevels) {
   RunWithSteps(list->AddAction1, {EnterItem("咖啡")});
   Select(list->TreeView2, "咖啡");
   RunWithSteps(list->AddAction1, {EnterItem("拿铁")});
-  list->TreeView2->SelectNode(nullptr);
+  // A click on empty space clears the selection: the next one is a top-level category.
+  list->show();
+  QWidget* space = list->TreeView2->viewport();
+  QTest::mouseClick(space, Qt::LeftButton, {}, QPoint(space->width() / 2, space->height() - 4));
+  EXPECT_EQ(list->TreeView2->SelectedNode(), nullptr);
   RunWithSteps(list->AddAction1, {EnterItem("零食")});
 
   EXPECT_EQ(Shape(list->TreeView2), "饮料(咖啡(拿铁)),零食");
@@ -361,13 +365,20 @@ TEST_P(ComcataEditFrmTest, PickHandsTheSelectedCategoryToTheHandler) {
 
   pick->Button1->click();  // nothing selected yet
   EXPECT_EQ(messages->LastText(), "\r\n请选择一个类别\t");
+  // Enter picks the node with the keyboard focus.
+  pick->TreeView3->setCurrentIndex(pick->TreeView3->Model()->IndexOf(Node(pick->TreeView3, "茶")));
+  pick->TreeView3->selectionModel()->clearSelection();
+  QTest::keyClick(pick->TreeView3, Qt::Key_Return);
+  ASSERT_EQ(offered.size(), 1);
+  EXPECT_EQ(offered.last().Name, "茶");
   Select(pick->TreeView3, "拿铁");
   pick->Button1->click();  // refused by the handler: stays open
   EXPECT_TRUE(pick->isVisible());
+  EXPECT_EQ(offered.size(), 2);
   accept = true;
   QTest::keyClick(pick->TreeView3, Qt::Key_Return);
   EXPECT_EQ(pick->result(), QDialog::Accepted);
-  ASSERT_EQ(offered.size(), 2);
+  ASSERT_EQ(offered.size(), 3);
   EXPECT_EQ(offered.last().Id, latte.Id);
   EXPECT_EQ(offered.last().Name, "拿铁");
   EXPECT_EQ(offered.last().Code, "1.2.3.");
@@ -378,7 +389,7 @@ TEST_P(ComcataEditFrmTest, PickHandsTheSelectedCategoryToTheHandler) {
   QTest::keyClick(cancelled->TreeView3, Qt::Key_Escape);
   EXPECT_EQ(cancelled->result(), QDialog::Rejected);
   EXPECT_FALSE(cancelled->isVisible());
-  EXPECT_EQ(offered.size(), 2);
+  EXPECT_EQ(offered.size(), 3);
 }
 
 // "设置" opens the list; after a change the pick tree shows "全部" over all categories and
