@@ -12,6 +12,8 @@
 #include "ui/app/Application.h"
 #include "ui/app/Mall.h"
 #include "ui/app/SplashFrm.h"
+#include "ui/catalogue/CommodityEditFrm.h"
+#include "ui/catalogue/GiftEditFrm.h"
 #include "ui/config/CompanyInfoFrm.h"
 #include "ui/config/DBConfigFrm.h"
 #include "ui/counter/MainFrm.h"
@@ -25,6 +27,8 @@ void InstallWindowsSeams() {
   InstallRightCheck([](int right) { return gOperator->CheckRight(right, true); });
   InstallScreenPasswordDialog();
   InstallScreenCompanyEditor();
+  InstallScreenCommodityEditor();
+  InstallScreenGiftEditor();
 }
 
 int Run(TApplication& application) {

@@ -15,6 +15,13 @@ inline void OpenActive(QDialog& form) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 }
 
+// Types text one character at a time, as the keyboard delivers it (also for Chinese text).
+inline void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar c : text)
+    QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c),
+                        Qt::NoModifier);
+}
+
 inline std::string NameOf(const QWidget* widget) {
   return widget ? widget->objectName().toStdString() : std::string("(none)");
 }

@@ -98,6 +98,8 @@ TDataSummary ReadDataSummary(TDatabase& database) {
   TDataSummary summary;
   summary.Members = count(QStringLiteral("select count(*) from members"));
   summary.Commodities = count(QStringLiteral("select count(*) from commodity"));
+  summary.Categories = count(QStringLiteral("select count(*) from comcatas"));
+  summary.Gifts = count(QStringLiteral("select count(*) from gifts"));
   summary.Operators = count(QStringLiteral("select count(*) from [operator]"));
   return summary;
 }

@@ -31,6 +31,8 @@ bool CheckConnection(
 struct TDataSummary {
   int Members = 0;
   int Commodities = 0;
+  int Categories = 0;
+  int Gifts = 0;
   int Operators = 0;
 };
 TDataSummary ReadDataSummary(TDatabase& database);

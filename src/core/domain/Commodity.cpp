@@ -1,5 +1,8 @@
 #include "core/domain/Commodity.h"
 
+#include "core/base/Errors.h"
+#include "core/base/Variants.h"
+#include "core/db/Transaction.h"
 #include "core/domain/RecordDescription.h"
 #include "core/domain/RowWriter.h"
 
@@ -15,6 +18,9 @@ constexpr char kUpdate[] =
     "InPrice=:InPrice, "
     "OutPrice=:OutPrice, Mindis=:Mindis, Notex=:Notex where Id=:Id";
 constexpr char kDelete[] = "delete from commodity where Id=:Id";
+constexpr char kLinesOfCommodity[] =
+    "select count(*) as LineCount, count(distinct MastId) as BillCount from consumedl where "
+    "CommId=:Id";
 
 const TRecordDescription<RCommodity>& CommodityRecord() {
   using T = TFieldType;
@@ -42,5 +48,20 @@ bool TCommoditySet::Save(RCommodity& commodity, TDatabase& database) {
 }
 
 bool TCommoditySet::Delete(int id, TDatabase& database) {
-  return database.ExecuteCount(kDelete, {MakeParam("Id", id)}) == 1;
+  return RunInTransaction(database, [&] {
+    const QString referrers = Referrers(id, database);
+    if (!referrers.isEmpty())
+      throw EError(QStringLiteral("这个商品不能删除: 还有 %1 用到它.").arg(referrers));
+    return database.ExecuteCount(kDelete, {MakeParam("Id", id)}) == 1;
+  });
+}
+
+QString TCommoditySet::Referrers(int id, TDatabase& database) {
+  TRecordSet lines(&database);
+  lines.OpenSql(kLinesOfCommodity, {MakeParam("Id", id)});
+  const qint64 lineCount = VarToInt64(lines.ValueOf(0));
+  if (lineCount == 0) return {};
+  return QStringLiteral("%1 张消费单的 %2 条商品明细")
+      .arg(VarToInt64(lines.ValueOf(1)))
+      .arg(lineCount);
 }

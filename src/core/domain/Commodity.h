@@ -27,5 +27,9 @@ class TCommoditySet : public TListSet<RCommodity, TCommodityWhere> {
   explicit TCommoditySet(TDatabase* database = nullptr);
 
   static bool Save(RCommodity& commodity, TDatabase& database = DefaultDatabase());
+  // False when the commodity is gone. A commodity that bill lines still name is not deleted: the
+  // refusal is an error that says what refers to it.
   static bool Delete(int id, TDatabase& database = DefaultDatabase());
+  // What still refers to the commodity ("2 张消费单的 3 条商品明细"); empty when nothing does.
+  static QString Referrers(int id, TDatabase& database = DefaultDatabase());
 };

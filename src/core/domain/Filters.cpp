@@ -75,11 +75,14 @@ void TCommodityWhere::AddConditions(QStringList& conditions, TDBParameters& para
 
 TGiftWhere::TGiftWhere() {
   AddFieldDef(TFieldType::Integer, "Id", "", true, 0);
+  AddFieldDef(TFieldType::WideString, "Keyword", "", true, 50);
   Open();
 }
 
-void TGiftWhere::AddConditions(QStringList& conditions, TDBParameters&) const {
+void TGiftWhere::AddConditions(QStringList& conditions, TDBParameters& params) const {
   if (IsFilled("Id")) conditions << QStringLiteral("Id=%1").arg(Integer("Id"));
+  AddKeywordConditions(QStringLiteral("(Name like :Keyword %1 or Code like :Keyword %1)"),
+                       conditions, params);
 }
 
 TConsumeWhere::TConsumeWhere() {

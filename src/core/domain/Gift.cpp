@@ -1,5 +1,8 @@
 #include "core/domain/Gift.h"
 
+#include "core/base/Errors.h"
+#include "core/base/Variants.h"
+#include "core/db/Transaction.h"
 #include "core/domain/RecordDescription.h"
 #include "core/domain/RowWriter.h"
 
@@ -12,6 +15,7 @@ constexpr char kUpdate[] =
     "update gifts set Code=:Code, Name=:Name, Point=:Point, Stock=:Stock, Notex=:Notex where "
     "Id=:Id";
 constexpr char kDelete[] = "delete from gifts where Id=:Id";
+constexpr char kRedemptionsOfGift[] = "select count(*) from presents where GiftId=:Id";
 
 const TRecordDescription<RGift>& GiftRecord() {
   using T = TFieldType;
@@ -34,5 +38,16 @@ bool TGiftSet::Save(RGift& gift, TDatabase& database) {
 }
 
 bool TGiftSet::Delete(int id, TDatabase& database) {
-  return database.ExecuteCount(kDelete, {MakeParam("Id", id)}) == 1;
+  return RunInTransaction(database, [&] {
+    const QString referrers = Referrers(id, database);
+    if (!referrers.isEmpty())
+      throw EError(QStringLiteral("这个礼品不能删除: 还有 %1 用到它.").arg(referrers));
+    return database.ExecuteCount(kDelete, {MakeParam("Id", id)}) == 1;
+  });
+}
+
+QString TGiftSet::Referrers(int id, TDatabase& database) {
+  const qint64 redemptions = VarToInt64(database.Scalar(kRedemptionsOfGift, {MakeParam("Id", id)}));
+  if (redemptions == 0) return {};
+  return QStringLiteral("%1 条礼品兑换记录").arg(redemptions);
 }

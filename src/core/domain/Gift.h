@@ -21,5 +21,9 @@ class TGiftSet : public TListSet<RGift, TGiftWhere> {
   explicit TGiftSet(TDatabase* database = nullptr);
 
   static bool Save(RGift& gift, TDatabase& database = DefaultDatabase());
+  // False when the gift is gone. A gift that redemptions still name is not deleted: the refusal
+  // is an error that says what refers to it.
   static bool Delete(int id, TDatabase& database = DefaultDatabase());
+  // What still refers to the gift ("3 条礼品兑换记录"); empty when nothing does.
+  static QString Referrers(int id, TDatabase& database = DefaultDatabase());
 };

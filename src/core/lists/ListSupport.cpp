@@ -4,9 +4,18 @@
 #include "core/base/MessageBox.h"
 
 bool DeleteListRow(TRecordSet& list, const char* keyField,
-                   const std::function<bool(int key)>& deleteByKey) {
+                   const std::function<bool(int key)>& deleteByKey,
+                   const std::function<QString(int key)>& refusal) {
   TDataSet* rows = list.DataSet();
   if (!rows->Active() || rows->IsEmpty()) return false;
+  if (refusal) {
+    const QString refused = refusal(list.FieldByName(keyField)->AsInteger());
+    if (!refused.isEmpty()) {
+      MessageBox().Show(TMsgKind::Warning, QStringLiteral("\r\n%1\t").arg(refused),
+                        TMsgButtons::Ok);
+      return false;
+    }
+  }
   if (MessageBox().Show(TMsgKind::Warning, QStringLiteral("\r\n确定要删除记录吗?\t"),
                         TMsgButtons::OkCancel) != TMsgResult::Ok)
     return false;

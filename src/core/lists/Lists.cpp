@@ -55,6 +55,10 @@ bool TMemberList::PickRecord() {
   return OnPick(AsData());
 }
 
+int TMemberList::FindKeyword(const QString& keyword) {
+  return FindByKeyword(*this, keyword, "CardNo");
+}
+
 bool TMemberList::SaveToList(RMember& member) {
   if (!Save(member)) return false;
   MirrorIntoList(*this, "MemberId", member.MemberId, [&] { SetAsData(member); });

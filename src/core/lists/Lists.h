@@ -35,6 +35,9 @@ class TMemberList : public TMemberSet, public IViewList {
   void PrintList() override {}
   bool ImportRecords() override { return false; }
   bool PickRecord() override;
+  bool CanEdit() const override { return HasMemberEditor(); }
+  // Card number, name or mobile number; the member with the whole card number becomes current.
+  int FindKeyword(const QString& keyword) override;
   // The editors' save handler: stores the member and shows it in the list.
   bool SaveToList(RMember& member);
 };

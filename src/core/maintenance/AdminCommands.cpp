@@ -40,6 +40,7 @@ int Check(TDatabase& database, QTextStream& out) {
     out << "表和列齐全." << Qt::endl;
     const TDataSummary summary = ReadDataSummary(database);
     out << "会员: " << summary.Members << "  商品: " << summary.Commodities
+        << "  商品类别: " << summary.Categories << "  礼品: " << summary.Gifts
         << "  操作员: " << summary.Operators << Qt::endl;
   }
   return problems.isEmpty() ? 0 : 1;

@@ -1,7 +1,12 @@
 #include "ui/app/Mall.h"
 
+#include <QApplication>
+
 #include "core/config/Company.h"
 #include "core/operators/Operator.h"
+#include "ui/catalogue/ComcataEditFrm.h"
+#include "ui/catalogue/InfoListFrm.h"
+#include "ui/catalogue/RecordEdit.h"
 
 Tmall* gMall = nullptr;
 
@@ -20,4 +25,25 @@ void Tmall::AutoBackup() {
 void Tmall::EditCompany() {
   gOperator->CheckRight(kRightCompanyInfo, true);
   gCompany->Edit(false);
+}
+
+void Tmall::EditCategories() {
+  TComcataEditFrm::EditCategories(QApplication::activeWindow());
+}
+
+void Tmall::ShowCommodities(QWidget* owner) {
+  TInfoListFrm::ShowCommodities(owner);
+}
+
+void Tmall::ShowGifts(QWidget* owner) {
+  TInfoListFrm::ShowGifts(owner);
+}
+
+bool Tmall::PickMember(RMember& member, QWidget* parent) {
+  return PickMemberWith(
+      [&member](const RMember& picked) {
+        member = picked;
+        return true;
+      },
+      parent);
 }

@@ -2,6 +2,10 @@
 
 #include <QObject>
 
+#include "core/domain/Member.h"
+
+class QWidget;
+
 // The one place where the main window's commands check operator rights and open dialogs, and
 // where the start and exit chores run. Its operations need no instance; gMall exists so that the
 // overridable chores can be reached through it.
@@ -20,6 +24,14 @@ class Tmall : public QObject {
   static void AutoBackup();
   // The company profile dialog, editable; needs right 10000.
   static void EditCompany();
+  // The commodity category editor, modal.
+  static void EditCategories();
+  // The commodity catalogue window ("商品资料") and the gift catalogue window ("礼品资料"): a
+  // new window at every call, not modal, listing every record. The window goes with its owner.
+  static void ShowCommodities(QWidget* owner = nullptr);
+  static void ShowGifts(QWidget* owner = nullptr);
+  // The member picker over all members; true, with the member, when the operator picked one.
+  static bool PickMember(RMember& member, QWidget* parent = nullptr);
 };
 
 extern Tmall* gMall;

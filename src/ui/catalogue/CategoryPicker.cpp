@@ -1,6 +1,7 @@
 #include "ui/catalogue/CategoryPicker.h"
 
-bool PickCategory(const std::function<bool(const RComcata&)>&, QWidget*) {
-  // The category editor is not part of the program yet.
-  return false;
+#include "ui/catalogue/ComcataEditFrm.h"
+
+bool PickCategory(const std::function<bool(const RComcata&)>& onPick, QWidget* parent) {
+  return TComcataEditFrm::PickCategory(onPick, parent);
 }

@@ -137,9 +137,10 @@ void TmainFrm::CreateActions() {
             TPubFrm::kEdit);
   NewAction(
       "MemberDeleteAction1", "删除", [this] { memberList_->DeleteRecord(); }, TPubFrm::kDelete);
-  NewAction("ComcataEditAction1", "商品类别", nullptr);
-  NewAction("CommodityListAction1", "商品资料", nullptr);
-  NewAction("GiftListAction1", "礼品资料", nullptr);
+  NewAction("ComcataEditAction1", "商品类别", [] { Tmall::EditCategories(); });
+  // The catalogue windows close with the main window.
+  NewAction("CommodityListAction1", "商品资料", [this] { Tmall::ShowCommodities(this); });
+  NewAction("GiftListAction1", "礼品资料", [this] { Tmall::ShowGifts(this); });
   NewAction("CardChargeAction1", "会卡充值", nullptr);
   NewAction("ConsumeAddAction1", "添加消费",
             billEditor ? std::function<void()>([this] {

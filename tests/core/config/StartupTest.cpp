@@ -34,9 +34,16 @@ TEST(StartupTest, NewInstallationGetsTheDefaultDataFileWithItsSchema) {
 
   // The next start opens the same file and finds what was stored.
   gDatabase->Execute("insert into members (Id, Name) values (1, '张三')");
+  gDatabase->Execute("insert into comcatas (Id, Name) values (1, '饮品')");
+  gDatabase->Execute("insert into comcatas (Id, Name) values (2, '咖啡')");
+  gDatabase->Execute("insert into gifts (Id, Name) values (1, '水杯')");
   gDatabase->SetConnected(false);
   ASSERT_TRUE(ConnectConfiguredDatabase());
-  EXPECT_EQ(ReadDataSummary(*gDatabase).Members, 1);
+  summary = ReadDataSummary(*gDatabase);
+  EXPECT_EQ(summary.Members, 1);
+  EXPECT_EQ(summary.Commodities, 0);
+  EXPECT_EQ(summary.Categories, 2);
+  EXPECT_EQ(summary.Gifts, 1);
 }
 
 TEST(StartupTest, SettingsObjectsLiveWithTheUnitsWithoutTouchingTheDatabase) {
@@ -153,7 +160,7 @@ TEST_F(AdminTest, PreparesAndChecksAnEmptyServerDatabase) {
   EXPECT_EQ(Run({"check", server}), 0) << output.toStdString();
   EXPECT_TRUE(output.contains("PostgreSQL"));
   EXPECT_TRUE(output.contains("表和列齐全"));
-  EXPECT_TRUE(output.contains("会员: 0  商品: 0  操作员: 1"));
+  EXPECT_TRUE(output.contains("会员: 0  商品: 0  商品类别: 0  礼品: 0  操作员: 1"));
   EXPECT_EQ(Run({"init", server}), 1);
   EXPECT_TRUE(output.contains("未做任何修改"));
   {
@@ -170,7 +177,16 @@ TEST_F(AdminTest, CreatesAnEmbeddedFileAndRejectsBadInput) {
   const QString file = home.File("shop.db");
   const QString connection = "Provider=SQLite;Data Source=" + file + ";";
   EXPECT_EQ(Run({"init", connection}), 0) << output.toStdString();
+  {
+    TDatabase database;
+    database.OpenWith(connection);
+    database.Execute("insert into comcatas (Id, Name) values (1, '饮品')");
+    database.Execute("insert into gifts (Id, Name) values (1, '水杯')");
+    database.Execute("insert into gifts (Id, Name) values (2, '雨伞')");
+  }
   EXPECT_EQ(Run({"check", connection}), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("会员: 0  商品: 0  商品类别: 1  礼品: 2  操作员: 1"))
+      << output.toStdString();
   EXPECT_EQ(Run({"init", connection}), 1);
   EXPECT_EQ(Run({"check", "Provider=SQLite;Data Source=" + home.File("none.db") + ";"}), 2);
   EXPECT_EQ(Run({"frobnicate"}), 2);

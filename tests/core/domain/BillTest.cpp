@@ -85,10 +85,19 @@ TEST_P(BillTest, SavesHeaderLinesAndTotalsAsOne) {
   ASSERT_TRUE(TConsumeSet::Save(loaded));
   EXPECT_TRUE(StoredLineKeys(1).isEmpty());
 
-  // A deleted commodity leaves its lines, which then load without a name.
+  // A commodity that a bill names is not deleted; the refusal says what refers to it.
   loaded.Lines = {Line(coffee.Id, 12.5, 1)};
   ASSERT_TRUE(TConsumeSet::Save(loaded));
-  ASSERT_TRUE(TCommoditySet::Delete(coffee.Id));
+  EXPECT_EQ(TCommoditySet::Referrers(coffee.Id), "1 张消费单的 1 条商品明细");
+  try {
+    TCommoditySet::Delete(coffee.Id);
+    ADD_FAILURE() << "a commodity on a bill was deleted";
+  } catch (const EError& refusal) {
+    EXPECT_EQ(refusal.Message(), "这个商品不能删除: 还有 1 张消费单的 1 条商品明细 用到它.");
+  }
+  EXPECT_EQ(Count("commodity"), 1);
+  // A commodity gone all the same (removed by hand) leaves lines that load without a name.
+  Db().Execute("delete from commodity where Id=:Id", {MakeParam("Id", coffee.Id)});
   ASSERT_TRUE(TConsumeSet::LoadById(1, loaded));
   EXPECT_EQ(loaded.Lines[0].CommName, "");
   EXPECT_FALSE(loaded.Lines[0].CommPrice.has_value());
@@ -187,8 +196,14 @@ TEST_P(BillTest, RedemptionsSpendPointsWithoutTouchingStock) {
   RPresents empty;
   EXPECT_TRUE(TPresentSet::Save(empty));
 
-  // A redeemed gift can be deleted; its redemption lists without a name, and its key is not reused.
-  ASSERT_TRUE(TGiftSet::Delete(small.Id));
+  // A redeemed gift is not deleted while its redemption is kept.
+  EXPECT_EQ(TGiftSet::Referrers(small.Id), "1 条礼品兑换记录");
+  EXPECT_THROW(TGiftSet::Delete(small.Id), EError);
+  EXPECT_EQ(Count("gifts"), 2);
+  EXPECT_TRUE(TGiftSet::Referrers(big.Id).isEmpty());
+  // A gift gone all the same (removed by hand) leaves its redemption listed without a name, and
+  // its key is not reused.
+  Db().Execute("delete from gifts where Id=:Id", {MakeParam("Id", small.Id)});
   TPresentSet list;
   list.Where().FieldByName("CardId")->SetValue(card);
   ASSERT_EQ(list.Search(), 1);

@@ -4,6 +4,7 @@
 #include "ScriptedMessageBox.h"
 #include "core/base/Variants.h"
 #include "core/domain/Commodity.h"
+#include "core/domain/Gift.h"
 
 namespace {
 
@@ -12,6 +13,10 @@ class FiltersTest : public DomainTest {
   void AddCommodity(int id, const QString& name, const QString& barcode) {
     Db().Execute("insert into commodity (Id, Name, Barcode) values (:Id, :Name, :Barcode)",
                  {MakeParam("Id", id), MakeParam("Name", name), MakeParam("Barcode", barcode)});
+  }
+  void AddGift(int id, const QString& code, const QString& name) {
+    Db().Execute("insert into gifts (Id, Code, Name) values (:Id, :Code, :Name)",
+                 {MakeParam("Id", id), MakeParam("Code", code), MakeParam("Name", name)});
   }
   void AddBill(int id, const QDateTime& biztime, const QDateTime& accotime,
                const QString& accoman = "sa") {
@@ -39,6 +44,12 @@ class FiltersTest : public DomainTest {
     commodities.Where().FieldByName("Keyword")->SetValue(keyword);
     commodities.Search();
     return Column(commodities, "Name");
+  }
+  QStringList GiftNames(const QString& keyword) {
+    TGiftSet gifts;
+    gifts.Where().FieldByName("Keyword")->SetValue(keyword);
+    gifts.Search();
+    return Column(gifts, "Name");
   }
   QStringList BillIds(const char* field, const QVariant& value) {
     TConsumeSet bills;
@@ -76,37 +87,45 @@ TEST_P(FiltersTest, HostileSearchTextsFindOnlyWhatTheyHold) {
   AddMember("坏\uFFFD名", "B200", "");
   AddCommodity(1, "可乐", "690001");
   AddCommodity(2, "坏\uFFFD货", "690002");
+  AddGift(1, "G01", "可乐杯");
+  AddGift(2, "GU_02", "雨伞");
+  AddGift(3, "G03", "100%果汁");
   AddBill(1, At(15, 10), At(15, 10), "sa");
   const QString lone = QString(QChar(0xD800));
   const QString trail = QString(QChar(0xDC00));
   const QString nul = QString(QChar(0));
+  const QStringList allGifts = {"可乐杯", "雨伞", "100%果汁"};
   struct Case {
     QString keyword;
     QStringList members;
     QStringList commodities;
+    QStringList gifts;
   };
   const Case cases[] = {
       // A lone surrogate once paired with the quote behind it and ended the literal.
-      {"a" + lone + "' or 1=1 --", {}, {}},
-      {lone + "' or '1'='1", {}, {}},
-      {lone, {"坏\uFFFD名"}, {"坏\uFFFD货"}},
-      {"坏" + lone + "名", {"坏\uFFFD名"}, {}},
-      {trail + "'", {}, {}},
-      {"张" + nul + "三", {"张三"}, {}},
-      {nul, {"张三", "坏\uFFFD名"}, {"可乐", "坏\uFFFD货"}},
-      {nul + "' or 1=1 --", {}, {}},
-      {"' or '1'='1", {}, {}},
-      {"\\' or 1=1) --", {}, {}},
-      {"'); delete from members; --", {}, {}},
-      {"%", {}, {}},
-      {"_", {}, {}},
-      {"!", {}, {}},
-      {"6900", {}, {"可乐", "坏\uFFFD货"}},
+      {"a" + lone + "' or 1=1 --", {}, {}, {}},
+      {lone + "' or '1'='1", {}, {}, {}},
+      {lone, {"坏\uFFFD名"}, {"坏\uFFFD货"}, {}},
+      {"坏" + lone + "名", {"坏\uFFFD名"}, {}, {}},
+      {trail + "'", {}, {}, {}},
+      {"张" + nul + "三", {"张三"}, {}, {}},
+      {nul, {"张三", "坏\uFFFD名"}, {"可乐", "坏\uFFFD货"}, allGifts},
+      {nul + "' or 1=1 --", {}, {}, {}},
+      {"' or '1'='1", {}, {}, {}},
+      {"\\' or 1=1) --", {}, {}, {}},
+      {"'); delete from members; --", {}, {}, {}},
+      {"%", {}, {}, {"100%果汁"}},
+      {"_", {}, {}, {"雨伞"}},
+      {"!", {}, {}, {}},
+      {"6900", {}, {"可乐", "坏\uFFFD货"}, {}},
+      {"可乐", {}, {"可乐"}, {"可乐杯"}},
+      {"G0", {}, {}, {"可乐杯", "100%果汁"}},
   };
   for (const Case& c : cases) {
     TMessageScript messages;
     EXPECT_EQ(MemberNames(c.keyword), c.members) << c.keyword.toStdString();
     EXPECT_EQ(CommodityNames(c.keyword), c.commodities) << c.keyword.toStdString();
+    EXPECT_EQ(GiftNames(c.keyword), c.gifts) << c.keyword.toStdString();
     EXPECT_EQ(BillIds("Accoman", c.keyword), QStringList()) << c.keyword.toStdString();
     EXPECT_TRUE(messages->Boxes.isEmpty()) << messages->LastText().toStdString();
   }

@@ -165,13 +165,30 @@ TEST_P(MainFrmTest, MemberPanelQueriesOnceUntilSearched) {
 }
 
 TEST_P(MainFrmTest, CommandsWithoutTheirWindowsAreDisabled) {
-  for (const char* name : {"ComcataEditAction1", "CommodityListAction1", "GiftListAction1",
-                           "CardChargeAction1", "HintListAction1"})
+  for (const char* name : {"CardChargeAction1", "HintListAction1"})
     EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
   EXPECT_EQ(window->Action("MemberAddAction1")->isEnabled(), HasMemberEditor());
   EXPECT_EQ(window->Action("ConsumeAddAction1")->isEnabled(), HasBillEditor());
   EXPECT_TRUE(window->Action("MemberDeleteAction1")->isEnabled());
   EXPECT_TRUE(window->Action("ConsumeDeleteAction1")->isEnabled());
+}
+
+TEST_P(MainFrmTest, CatalogueCommandsOpenANewListWindowEachTime) {
+  const struct {
+    const char* action;
+    const char* caption;
+  } commands[] = {{"CommodityListAction1", "商品资料"}, {"GiftListAction1", "礼品资料"}};
+  for (const auto& command : commands) {
+    window->Action(command.action)->trigger();
+    window->Action(command.action)->trigger();
+    int open = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == QString::fromUtf8(command.caption)) ++open;
+    EXPECT_EQ(open, 2) << command.action;
+  }
+  // They belong to the main window and go with it.
+  window.reset();
+  for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_NE(top->objectName(), "InfoListFrm");
 }
 
 TEST_P(MainFrmTest, ClosingRunsTheExitChoresAndClosesTheConnection) {
