@@ -16,6 +16,7 @@
 #include "core/base/Command.h"
 #include "core/domain/Comcata.h"
 #include "core/lists/CatalogueLists.h"
+#include "ui/catalogue/CategoryTreeView.h"
 #include "ui/catalogue/ComcataEditFrm.h"
 #include "ui/catalogue/CommodityEditFrm.h"
 #include "ui/catalogue/GiftEditFrm.h"
