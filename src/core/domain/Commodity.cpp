@@ -65,3 +65,11 @@ QString TCommoditySet::Referrers(int id, TDatabase& database) {
       .arg(VarToInt64(lines.ValueOf(1)))
       .arg(lineCount);
 }
+
+QStringList TCommoditySet::UsedUnits(TDatabase& database) {
+  const auto rows = database.OpenRows(
+      QStringLiteral("select distinct Unitx from commodity where Unitx<>'' order by Unitx"));
+  QStringList units;
+  while (rows->Next()) units << rows->Value(0).toString();
+  return units;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -32,4 +33,6 @@ class TCommoditySet : public TListSet<RCommodity, TCommodityWhere> {
   static bool Delete(int id, TDatabase& database = DefaultDatabase());
   // What still refers to the commodity ("2 张消费单的 3 条商品明细"); empty when nothing does.
   static QString Referrers(int id, TDatabase& database = DefaultDatabase());
+  // The units the catalogue uses, each once, sorted; offered when a commodity is entered.
+  static QStringList UsedUnits(TDatabase& database = DefaultDatabase());
 };

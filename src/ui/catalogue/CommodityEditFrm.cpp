@@ -91,10 +91,16 @@ bool TCommodityEditFrm::Execute(RCommodity& commodity, const TSaveHandler& onSav
                                 QWidget* parent) {
   TCommodityEditFrm form(parent);
   form.OnSave = onSave;
+  form.OfferUnits(TCommoditySet::UsedUnits());
   form.ShowRecord(commodity);
   if (form.exec() != QDialog::Accepted) return false;
   commodity = form.Saved();
   return true;
+}
+
+void TCommodityEditFrm::OfferUnits(const QStringList& units) {
+  edtUnitx1->clear();
+  edtUnitx1->addItems(units);
 }
 
 void TCommodityEditFrm::ShowRecord(const RCommodity& commodity) {

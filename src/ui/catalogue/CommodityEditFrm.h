@@ -23,6 +23,8 @@ class TCommodityEditFrm : public TADlgFrm {
   // Edits the commodity modally; true when it was saved, the record then holds what was stored.
   static bool Execute(RCommodity& commodity, const TSaveHandler& onSave, QWidget* parent = nullptr);
 
+  // The units the list offers; the unit can still be typed.
+  void OfferUnits(const QStringList& units);
   // Titles the form "添加" or "修改" by the id and fills the entries.
   void ShowRecord(const RCommodity& commodity);
   // The commodity as entered; a price that is not a number raises an error naming the text.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -141,7 +142,29 @@ QToolBar* TInfoListFrm::CreateToolBar() {
   bar->addAction(settings);
   bar->addSeparator();
   bar->addAction(NewAction("ExitAction1", " 退出 ", TPubFrm::kExit, [this] { close(); }));
+  AddShortcuts();
   return bar;
+}
+
+void TInfoListFrm::AddShortcuts() {
+  // The keys of the counter's keyboard, shown in the buttons' tips.
+  const std::pair<const char*, QKeySequence> keys[] = {
+      {"AddAction1", QKeySequence(Qt::Key_Insert)},
+      {"EditAction1", QKeySequence(Qt::Key_F2)},
+      {"RefreshAction1", QKeySequence(Qt::Key_F5)}};
+  for (const auto& [name, key] : keys) {
+    QAction* action = Action(QLatin1String(name));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(action->text().trimmed(),
+                                                     key.toString(QKeySequence::NativeText)));
+  }
+  // Delete deletes in the grid only: in the search field it deletes text.
+  auto* remove = new QShortcut(QKeySequence(Qt::Key_Delete), Grid);
+  remove->setContext(Qt::WidgetWithChildrenShortcut);
+  QAction* deleteAction = Action(QStringLiteral("DeleteAction1"));
+  connect(remove, &QShortcut::activated, deleteAction, &QAction::trigger);
+  deleteAction->setToolTip(QStringLiteral("删除 (Del)"));
 }
 
 QWidget* TInfoListFrm::CreateSearchBar(const QString& caption) {

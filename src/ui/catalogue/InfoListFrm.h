@@ -67,6 +67,7 @@ class TInfoListFrm : public TWinFrm {
   TInfoListFrm(IViewList* list, std::unique_ptr<TRecordSet> rows, const TInfoListMode& mode,
                QWidget* parent);
   QToolBar* CreateToolBar();
+  void AddShortcuts();
   QWidget* CreateSearchBar(const QString& caption);
   QAction* NewAction(const char* name, const QString& caption, int picture,
                      std::function<void()> command);

@@ -89,6 +89,16 @@ TaFrm::TaFrm(QWidget* parent) : QDialog(parent) {
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   help->setContext(Qt::WindowShortcut);
   connect(help, &QShortcut::activated, this, [this] { ShowHelp(); });
+  // Ctrl+Enter presses the default button from any field, also from a memo, where Enter starts a
+  // new line.
+  for (const int enter : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* confirm = new QShortcut(QKeySequence(Qt::CTRL | enter), this);
+    confirm->setContext(Qt::WindowShortcut);
+    connect(confirm, &QShortcut::activated, this, [this] {
+      if (defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisibleTo(this))
+        defaultButton_->click();
+    });
+  }
 }
 
 void TaFrm::ShowHelp(const QString& topic) {

@@ -118,6 +118,18 @@ TEST_P(CatalogueTest, CommoditiesAndGiftsKeepTheirKeys) {
   EXPECT_EQ(gift.Id, 9);
 }
 
+TEST_P(CatalogueTest, UsedUnitsAreOfferedOnceEach) {
+  for (const char* unit : {"杯", "块", "杯", ""}) {
+    RCommodity commodity;
+    commodity.Name = "商品";
+    commodity.Unitx = unit;
+    ASSERT_TRUE(TCommoditySet::Save(commodity));
+  }
+  QStringList units = TCommoditySet::UsedUnits();
+  units.sort();
+  EXPECT_EQ(units, QStringList({"块", "杯"}));
+}
+
 INSTANTIATE_ON_BOTH_DATABASES(CatalogueTest);
 
 }  // namespace

@@ -165,6 +165,41 @@ TEST_P(CatalogueWindowsTest, CommodityIsAddedChangedAndDeletedWithTheListInStep)
   EXPECT_EQ(Count("commodity"), 0);
 }
 
+// The list works from the keyboard: Insert adds (offering the units in use), F2 edits the current
+// record, Delete in the grid deletes it; Delete in the search field stays with the text.
+TEST_P(CatalogueWindowsTest, ListKeysAddEditAndDelete) {
+  RCommodity tea = NewCommodity();
+  tea.Name = "绿茶";
+  tea.Unitx = "壶";
+  ASSERT_TRUE(TCommoditySet::Save(tea));
+  window = TInfoListFrm::ShowCommodities();
+  QWidget* search = window->edtKeyword1;
+  ShowActive();
+  AtScreen({[&](QDialog& dialog) {
+             auto& form = Form<TCommodityEditFrm>(dialog);
+             EXPECT_EQ(form.windowTitle(), "添加");
+             EXPECT_EQ(form.edtUnitx1->findText("壶"), 0);
+             form.CancelBtn1->click();
+           }},
+           [&] { QTest::keyClick(search, Qt::Key_Insert); });
+  ShowActive();  // the closed editor handed the activation back
+  AtScreen({[&](QDialog& dialog) {
+             auto& form = Form<TCommodityEditFrm>(dialog);
+             EXPECT_EQ(form.edtName1->text(), "绿茶");
+             EXPECT_EQ(form.edtUnitx1->currentText(), "壶");
+             form.CancelBtn1->click();
+           }},
+           [&] { QTest::keyClick(search, Qt::Key_F2); });
+  ShowActive();
+  QTest::keyClick(search, Qt::Key_Delete);
+  EXPECT_TRUE(messages->Boxes.isEmpty());
+  messages->Answers = {TMsgResult::Ok};
+  window->Grid->View()->setFocus();
+  QTest::keyClick(window->Grid->View(), Qt::Key_Delete);
+  EXPECT_EQ(messages->LastText(), "\r\n确定要删除记录吗?\t");
+  EXPECT_EQ(Count("commodity"), 0);
+}
+
 // Whatever stops a save (a number that is not one, a row gone meanwhile, a database error), the
 // editor stays open with the entries and the reason, and nothing is written.
 TEST_P(CatalogueWindowsTest, FailedCommoditySaveKeepsTheEditorOpenWithTheReason) {
@@ -202,10 +237,10 @@ TEST_P(CatalogueWindowsTest, FailedCommoditySaveKeepsTheEditorOpenWithTheReason)
   EXPECT_EQ(Count("commodity"), 0);
   EXPECT_EQ(ListedCommodity()[5], "8.00");  // the list shows what was stored when it was read
 
-  Db().Execute("drop table commodity");
   AtScreen({
                [&](QDialog& dialog) {
                  auto& form = Form<TCommodityEditFrm>(dialog);
+                 Db().Execute("drop table commodity");
                  form.edtName1->setText("红茶");
                  form.OkBtn1->click();
                },

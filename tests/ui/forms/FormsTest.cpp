@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -162,6 +163,23 @@ TEST(FormsTest, EnterPassesButtonsOverAndEscapeCancelsAModalFormWithoutCancelBut
   QTest::keyClick(second, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST(FormsTest, CtrlEnterInAMemoPressesTheDefaultButton) {
+  TaFrm form;
+  auto* memo = new QPlainTextEdit(&form);
+  auto* ok = new QPushButton("确定", &form);
+  QSignalSpy confirmed(ok, &QPushButton::clicked);
+  form.SetDefaultButton(ok);
+  ShowActive(&form);
+  memo->setFocus();
+  memo->insertPlainText("备注");
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(confirmed.count(), 0);
+  EXPECT_EQ(memo->toPlainText(), "备注\n");
+  QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(confirmed.count(), 1);
+  EXPECT_EQ(memo->toPlainText(), "备注\n");
 }
 
 TEST(FormsTest, ClosedListWindowIsDestroyed) {
