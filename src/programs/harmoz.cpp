@@ -18,6 +18,7 @@
 #include "ui/config/DBConfigFrm.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/forms/PubFrm.h"
+#include "ui/members/MemberEditFrm.h"
 #include "ui/operators/PasswordChangerFrm.h"
 
 namespace {
@@ -29,6 +30,7 @@ void InstallWindowsSeams() {
   InstallScreenCompanyEditor();
   InstallScreenCommodityEditor();
   InstallScreenGiftEditor();
+  InstallScreenMemberEditor();
 }
 
 int Run(TApplication& application) {

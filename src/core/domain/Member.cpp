@@ -42,6 +42,10 @@ constexpr char kUpdateCard[] =
     "InitFund=:InitFund, InitPoint=:InitPoint, TimeFund=:TimeFund, Grade=:Grade, "
     "Discount=:Discount, "
     "Appdate=:Appdate, Invalidate=:Invalidate, Remarks=:Remarks, Handman=:Handman where Id=:Id";
+// Who else holds a card number: a card number names one card.
+constexpr char kCardNoHolder[] =
+    "select m.Name from cards c left join members m on m.Id=c.MemberId where c.CardNo=:CardNo "
+    "and c.Id<>:Id";
 constexpr char kDeleteCard[] = "delete from cards where MemberId=:MemberId";
 constexpr char kDeleteMember[] = "delete from members where Id=:MemberId";
 
@@ -112,6 +116,22 @@ const TRecordDescription<RMember>& MemberRecord() {
   return description;
 }
 
+// Refuses a card number that another card holds already; an empty number is never refused.
+void CheckCardNoIsFree(const RMember& member, TDatabase& database) {
+  if (member.CardNo.isEmpty()) return;
+  QSqlQuery holder = database.OpenQuery(
+      kCardNoHolder, {MakeParam("CardNo", member.CardNo), MakeParam("Id", member.CardId)});
+  if (!holder.next()) {
+    const QSqlError error = holder.lastError();
+    if (error.isValid())
+      throw EDatabaseError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
+                           kCardNoHolder);
+    return;
+  }
+  throw EError(QStringLiteral("会员卡号 \"%1\" 已被会员 \"%2\" 使用, 请换一个卡号.")
+                   .arg(member.CardNo, VarToStr(holder.value(0))));
+}
+
 }  // namespace
 
 QStringList CardTypeNames() {
@@ -138,6 +158,9 @@ bool TMemberSet::Save(RMember& member, TDatabase& database) {
       written.MemberId = key;
       written.CardId = key;
     }
+    // After the new key: on a server that key's lock keeps a second counter's insert of the
+    // same number waiting until this one is committed.
+    CheckCardNoIsFree(written, database);
     const QString memberStatement = inserting ? kInsertMember : kUpdateMember;
     const QString cardStatement = inserting ? kInsertCard : kUpdateCard;
     return database.ExecuteCount(

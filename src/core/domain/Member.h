@@ -58,7 +58,8 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   explicit TMemberSet(TDatabase* database = nullptr);
 
   // Inserts (MemberId 0 or less, giving the record its keys) or updates a member with its card.
-  // False when a row to update is gone; a database error is raised after the rollback.
+  // False when a row to update is gone; a database error, or a card number that another card
+  // holds, is raised after the rollback. The record takes its keys only when it was stored.
   static bool Save(RMember& member, TDatabase& database = DefaultDatabase());
   // False when the member has no card or no row.
   static bool Delete(int memberId, TDatabase& database = DefaultDatabase());

@@ -31,6 +31,8 @@ RMember NewMember() {
   RMember member;
   member.Appdate = TClock::Now();
   member.ValidIf = true;
+  // A rate of 0 would let the card take everything free until someone noticed.
+  member.Discount = 1;
   return member;
 }
 

@@ -8,7 +8,7 @@
 #include "core/lists/ListSupport.h"
 
 // The record a new member starts from: no keys, card kind 0, issued now, valid, no expiry, no
-// birthday and no group, every text empty and every number 0.
+// birthday and no group, full price (discount rate 1), every text empty and every other number 0.
 RMember NewMember();
 
 // The editors that the lists open. The windows install them; a list whose editor is not installed

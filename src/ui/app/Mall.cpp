@@ -3,10 +3,12 @@
 #include <QApplication>
 
 #include "core/config/Company.h"
+#include "core/lists/Lists.h"
 #include "core/operators/Operator.h"
 #include "ui/catalogue/ComcataEditFrm.h"
 #include "ui/catalogue/InfoListFrm.h"
 #include "ui/catalogue/RecordEdit.h"
+#include "ui/members/MemberEditFrm.h"
 
 Tmall* gMall = nullptr;
 
@@ -37,6 +39,15 @@ void Tmall::ShowCommodities(QWidget* owner) {
 
 void Tmall::ShowGifts(QWidget* owner) {
   TInfoListFrm::ShowGifts(owner);
+}
+
+bool Tmall::AddMember(RMember& member, QWidget* parent) {
+  RMember added = NewMember();
+  if (!TMemberEditFrm::Execute(
+          added, [](RMember& m) { return TMemberSet::Save(m); }, parent))
+    return false;
+  member = added;
+  return true;
 }
 
 bool Tmall::PickMember(RMember& member, QWidget* parent) {

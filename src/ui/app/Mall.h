@@ -30,6 +30,9 @@ class Tmall : public QObject {
   // new window at every call, not modal, listing every record. The window goes with its owner.
   static void ShowCommodities(QWidget* owner = nullptr);
   static void ShowGifts(QWidget* owner = nullptr);
+  // The member editor on a new member, stored through the member store; true, with the stored
+  // member and its keys, when the operator saved.
+  static bool AddMember(RMember& member, QWidget* parent = nullptr);
   // The member picker over all members; true, with the member, when the operator picked one.
   static bool PickMember(RMember& member, QWidget* parent = nullptr);
 };

@@ -304,7 +304,11 @@ QWidget* TmainFrm::CreateConsumePanel() {
   search->addWidget(edtMemberPickKey1);
   search->addWidget(Button("查询", [this] { btnMemberSearch1Click(); }));
   search->addWidget(Button("浏览", [this] { btnBrowse1Click(); }));
-  QPushButton* addMember = Unavailable("新增会员");
+  QPushButton* addMember = Button("新增会员", [this] {
+    RMember added;
+    if (Tmall::AddMember(added, this)) ShowMember(added);
+  });
+  addMember->setObjectName(QStringLiteral("btnAddMember1"));
   search->addWidget(addMember);
   search->addWidget(Button("置空", [this] { btnNull1Click(); }));
   search->addStretch();
