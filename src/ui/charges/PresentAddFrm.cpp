@@ -42,6 +42,9 @@ TPresentAddFrm::TPresentAddFrm(const RMember& member, const TSaveHandler& onSave
   setObjectName(QStringLiteral("PresentAddFrm"));
   setWindowTitle(QStringLiteral("兑换商品"));
   resize(600, 520);
+  // The points left are those stored now.
+  RMember stored;
+  if (member.MemberId > 0 && TMemberSet::LoadById(member.MemberId, stored)) member_ = stored;
   // Every gift to choose from, and an empty list that receives the items.
   gifts_->Search();
   items_->Where().FieldByName("Id")->SetValue(-1);

@@ -113,7 +113,6 @@ void TPresentEditFrm::ShowMember() {
 }
 
 void TPresentEditFrm::Button1Click() {
-  ShowMember();
   TPresentAddFrm::Execute(
       member_, [this](RPresents& presents) { return list_->SaveToList(presents); }, this);
   ShowMember();
