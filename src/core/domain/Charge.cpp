@@ -1,5 +1,7 @@
 #include "core/domain/Charge.h"
 
+#include "core/base/Variants.h"
+#include "core/db/Transaction.h"
 #include "core/domain/Member.h"
 #include "core/domain/RecordDescription.h"
 #include "core/domain/RowWriter.h"
@@ -19,6 +21,7 @@ constexpr char kUpdate[] =
     "update charges set CardId=:CardId, Charfund=:Charfund, Songfund=:Songfund, "
     "Chardate=:Chardate, "
     "Handman=:Handman, Notes=:Notes where Id=:Id";
+constexpr char kCardOfCharge[] = "select CardId from charges where Id=:Id";
 
 const TRecordDescription<RCharge>& ChargeRecord() {
   using T = TFieldType;
@@ -45,6 +48,19 @@ int TChargeSet::Search() {
 }
 
 bool TChargeSet::Save(RCharge& charge, TDatabase& database) {
-  return SaveRecord(database, TKeyKind::Charge, ChargeRecord(), charge, kInsert, kUpdate,
-                    [&] { return TCardSet::UpdateCardTotals(charge.CardId, database); });
+  int written = 0;
+  const bool saved = RunInTransaction(database, [&] {
+    // A top-up moved to another card leaves its former card with totals to recompute as well.
+    const int formerCard =
+        charge.Id > 0 ? VarToInt(database.Scalar(kCardOfCharge, {MakeParam("Id", charge.Id)})) : 0;
+    written = WriteRecordRow(database, TKeyKind::Charge, ChargeRecord(), charge, charge.Id, kInsert,
+                             kUpdate);
+    if (written == 0 || !TCardSet::UpdateCardTotals(charge.CardId, database)) return false;
+    // A former card that is gone has no totals left to keep.
+    if (formerCard > 0 && formerCard != charge.CardId)
+      TCardSet::UpdateCardTotals(formerCard, database);
+    return true;
+  });
+  if (saved) charge.Id = written;
+  return saved;
 }

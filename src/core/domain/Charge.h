@@ -32,7 +32,7 @@ class TChargeSet : public TRecordSetOf<RCharge> {
   explicit TChargeSet(TDatabase* database = nullptr);
   int Search();
 
-  // Stores the top-up and recomputes its card's totals, all or nothing; on success the record
-  // holds its key.
+  // Stores the top-up and recomputes its card's totals (and, for a top-up moved to another card,
+  // those of the card it left), all or nothing; on success the record holds its key.
   static bool Save(RCharge& charge, TDatabase& database = DefaultDatabase());
 };

@@ -1,6 +1,10 @@
 #include "core/domain/Present.h"
 
+#include <QMap>
+
+#include "core/base/Errors.h"
 #include "core/base/Variants.h"
+#include "core/db/QueryRows.h"
 #include "core/db/Transaction.h"
 #include "core/domain/Member.h"
 #include "core/domain/RecordDescription.h"
@@ -17,8 +21,14 @@ constexpr char kInsert[] =
 constexpr char kUpdate[] =
     "update presents set GiveDate=:GiveDate, CardId=:CardId, GiftId=:GiftId, Qty=:Qty, "
     "Point=:Point where Id=:Id";
-constexpr char kCardOfPresent[] = "select CardId from presents where Id=:Id";
+constexpr char kStoredRow[] = "select CardId, GiftId, Qty, Point from presents where Id=:Id";
 constexpr char kDelete[] = "delete from presents where Id=:Id";
+constexpr char kTakeStock[] = "update gifts set Stock=coalesce(Stock,0)-:Qty where Id=:Id";
+constexpr char kGiftStock[] = "select Name, Stock from gifts where Id=:Id";
+constexpr char kCardScore[] = "select CardNo, Score from cards where Id=:Id";
+
+// Stock is a floating-point column: a difference this small is a rounding trace, not a piece.
+constexpr double kStockTolerance = 1e-9;
 
 const TRecordDescription<RPresent>& PresentRecord() {
   using T = TFieldType;
@@ -33,6 +43,86 @@ const TRecordDescription<RPresent>& PresentRecord() {
   };
   return description;
 }
+
+// What a batch of redemptions does to cards and gifts: the points each card spends and the pieces
+// each gift gives, net of what the rows the batch rewrites had taken before.
+class TRedemptionEffects {
+ public:
+  explicit TRedemptionEffects(TDatabase& database) : database_(database) {}
+
+  void Take(const RPresent& present) {
+    Add(present.CardId, present.GiftId, present.Qty.value_or(0), present.Point, true);
+  }
+  // The stored row of a redemption gives back what it took; false when it is gone.
+  bool GiveBackStored(int id) {
+    std::unique_ptr<TQueryRows> row = database_.OpenRows(kStoredRow, {MakeParam("Id", id)});
+    if (!row->Next()) return false;
+    Add(VarToInt(row->Value(0)), VarToInt(row->Value(1)), -VarToFloat(row->Value(2)),
+        -VarToInt64(row->Value(3)), false);
+    return true;
+  }
+
+  // Moves the stock and recomputes every card touched. False when a card or gift that the
+  // batch takes from is gone; a card left without enough points or a gift without enough stock
+  // is refused with an error that says so.
+  bool Apply() {
+    for (auto gift = pieces_.cbegin(); gift != pieces_.cend(); ++gift) {
+      if (gift.value() == 0) continue;
+      const int moved = database_.ExecuteCount(
+          kTakeStock, {MakeParam("Qty", gift.value()), MakeParam("Id", gift.key())});
+      // A gift that is gone takes nothing back, but nothing can be taken from it.
+      if (moved != 1 && gift.value() > 0) return false;
+      if (gift.value() > 0) CheckStock(gift.key(), gift.value());
+    }
+    for (auto card = points_.cbegin(); card != points_.cend(); ++card) {
+      const bool named = namedCards_.contains(card.key());
+      // A former card that is gone has no totals left to keep.
+      if (!TCardSet::UpdateCardTotals(card.key(), database_) && named) return false;
+      if (named && card.value() > 0) CheckPoints(card.key(), card.value());
+    }
+    return true;
+  }
+
+ private:
+  void Add(int cardId, int giftId, double pieces, qint64 points, bool named) {
+    points_[cardId] += points;
+    pieces_[giftId] += pieces;
+    if (named) namedCards_[cardId] = true;
+  }
+
+  void CheckStock(int giftId, double taken) {
+    std::unique_ptr<TQueryRows> gift = database_.OpenRows(kGiftStock, {MakeParam("Id", giftId)});
+    if (!gift->Next()) return;
+    const double left = VarToFloat(gift->Value(1));
+    if (left >= -kStockTolerance) return;
+    throw EError(QStringLiteral("礼品\"%1\"的库存不足: 现有 %2, 这次兑换要用 %3.")
+                     .arg(VarToStr(gift->Value(0)), QString::number(left + taken, 'g', 15),
+                          QString::number(taken, 'g', 15)));
+  }
+
+  void CheckPoints(int cardId, qint64 spent) {
+    std::unique_ptr<TQueryRows> card = database_.OpenRows(kCardScore, {MakeParam("Id", cardId)});
+    if (!card->Next()) return;
+    const qint64 left = VarToInt64(card->Value(1));
+    if (left >= 0) return;
+    throw EError(QStringLiteral("会员卡 %1 的积分不足: 现有 %2 分, 这次兑换要用 %3 分.")
+                     .arg(VarToStr(card->Value(0)))
+                     .arg(left + spent)
+                     .arg(spent));
+  }
+
+  TDatabase& database_;
+  // Ordered by key, so that concurrent writers lock the cards in one order.
+  QMap<int, qint64> points_;
+  QMap<int, double> pieces_;
+  QMap<int, bool> namedCards_;
+};
+
+void CheckAmounts(const RPresent& present) {
+  if (present.Qty.value_or(0) < 0 || present.Point < 0)
+    throw EError(QStringLiteral("兑换数量和兑换分数不能小于零."));
+}
+
 }  // namespace
 
 TPresentSet::TPresentSet(TDatabase* database) : TListSet(PresentRecord(), kListQuery, database) {}
@@ -60,13 +150,17 @@ bool TPresentSet::Save(RPresents& presents, TDatabase& database) {
   RPresents written;
   const bool saved = RunInTransaction(database, [&] {
     written = presents;
+    TRedemptionEffects effects(database);
     for (RPresent& present : written) {
+      CheckAmounts(present);
+      if (present.Id > 0 && !effects.GiveBackStored(present.Id)) return false;
       const int key = WriteRecordRow(database, TKeyKind::Present, PresentRecord(), present,
                                      present.Id, kInsert, kUpdate);
       if (key == 0) return false;
       present.Id = key;
+      effects.Take(present);
     }
-    return TCardSet::UpdateCardTotals(written.last().CardId, database);
+    return effects.Apply();
   });
   if (saved) presents = written;
   return saved;
@@ -74,8 +168,8 @@ bool TPresentSet::Save(RPresents& presents, TDatabase& database) {
 
 bool TPresentSet::Delete(int id, TDatabase& database) {
   return RunInTransaction(database, [&] {
-    const int cardId = VarToInt(database.Scalar(kCardOfPresent, {MakeParam("Id", id)}));
-    return database.ExecuteCount(kDelete, {MakeParam("Id", id)}) == 1 &&
-           TCardSet::UpdateCardTotals(cardId, database);
+    TRedemptionEffects effects(database);
+    return effects.GiveBackStored(id) &&
+           database.ExecuteCount(kDelete, {MakeParam("Id", id)}) == 1 && effects.Apply();
   });
 }

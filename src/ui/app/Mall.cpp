@@ -2,13 +2,18 @@
 
 #include <QApplication>
 
+#include "core/base/MessageBox.h"
 #include "core/config/Company.h"
 #include "core/lists/Lists.h"
+#include "core/lists/CardLists.h"
 #include "core/operators/Operator.h"
 #include "ui/catalogue/ComcataEditFrm.h"
 #include "ui/catalogue/InfoListFrm.h"
 #include "ui/catalogue/RecordEdit.h"
 #include "ui/members/MemberEditFrm.h"
+#include "ui/charges/ChargeEditFrm.h"
+#include "ui/charges/ChargeListFrm.h"
+#include "ui/charges/PresentEditFrm.h"
 
 Tmall* gMall = nullptr;
 
@@ -57,4 +62,36 @@ bool Tmall::PickMember(RMember& member, QWidget* parent) {
         return true;
       },
       parent);
+}
+
+namespace {
+bool EditNewCharge(RCharge charge, QWidget* parent) {
+  if (!TChargeEditFrm::Execute(
+          charge, [](RCharge& saving) { return TChargeSet::Save(saving); }, parent))
+    return false;
+  ShowInfo(QStringLiteral("会卡充值成功!"));
+  return true;
+}
+}  // namespace
+
+bool Tmall::ChargeCard(QWidget* parent) {
+  return EditNewCharge(NewCharge(), parent);
+}
+
+bool Tmall::ChargeMember(const RMember& member, QWidget* parent) {
+  RMember stored;
+  const bool found = member.MemberId > 0 && TMemberSet::LoadById(member.MemberId, stored);
+  return EditNewCharge(NewCharge(found ? stored : member), parent);
+}
+
+void Tmall::ShowCharges(QWidget* owner) {
+  TChargeListFrm::ShowNew(owner);
+}
+
+void Tmall::RedeemGifts(const RMember& member, QWidget* parent) {
+  if (member.CardId < 1) {
+    ShowInfo(QStringLiteral("请先查询并选择会员, 再兑换礼品."));
+    return;
+  }
+  TPresentEditFrm::Execute(member, parent);
 }

@@ -35,6 +35,18 @@ class Tmall : public QObject {
   static bool AddMember(RMember& member, QWidget* parent = nullptr);
   // The member picker over all members; true, with the member, when the operator picked one.
   static bool PickMember(RMember& member, QWidget* parent = nullptr);
+
+  // The top-up editor on a new top-up, no card chosen; "会卡充值成功!" after it was saved. True
+  // when a top-up was saved.
+  static bool ChargeCard(QWidget* parent = nullptr);
+  // The same on the member's card, with the card's figures as stored now.
+  static bool ChargeMember(const RMember& member, QWidget* parent = nullptr);
+  // The top-up journal ("充值记录"): a new window at every call, not modal, listing every
+  // top-up. The window goes with its owner.
+  static void ShowCharges(QWidget* owner = nullptr);
+  // The member's redemption window, modal; without a member chosen the operator is asked to
+  // choose one first.
+  static void RedeemGifts(const RMember& member, QWidget* parent = nullptr);
 };
 
 extern Tmall* gMall;

@@ -3,12 +3,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 #include "core/base/Command.h"
-#include "core/base/Errors.h"
 #include "core/lists/CatalogueLists.h"
 #include "ui/catalogue/RecordEdit.h"
+#include "ui/controls/MoneyEdit.h"
 #include "ui/controls/QdComboBox.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/forms/FormLayout.h"
@@ -17,15 +16,6 @@ namespace {
 
 const QSize kFormSize(560, 330);
 constexpr int kNumberWidth = 120;
-
-// A price as typed: exact to the cent, empty as 0; text that is not a number, or a number beyond
-// what an amount holds, is refused with the text.
-TMoney ReadPrice(const TqdEdit* edit) {
-  const double value = edit->AsDouble();
-  if (std::fabs(value) * 100 > static_cast<double>(TMoney::kMaxCents))
-    throw EError(QStringLiteral("\"%1\" 超出金额的范围.").arg(edit->text()));
-  return TMoney::Parse(edit->text()).value_or(TMoney::FromDouble(value));
-}
 
 }  // namespace
 
@@ -129,8 +119,8 @@ RCommodity TCommodityEditFrm::ReadRecord() const {
   commodity.Name = edtName1->text();
   commodity.Unitx = edtUnitx1->currentText();
   commodity.Barcode = edtBarcode1->text().trimmed();
-  commodity.InPrice = ReadPrice(edtInPrice1);
-  commodity.OutPrice = ReadPrice(edtOutPrice1);
+  commodity.InPrice = ReadMoney(edtInPrice1);
+  commodity.OutPrice = ReadMoney(edtOutPrice1);
   commodity.Mindis = edtMindis1->AsDouble();
   commodity.Notex = edtNotex1->text();
   return commodity;

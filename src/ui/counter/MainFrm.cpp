@@ -141,7 +141,9 @@ void TmainFrm::CreateActions() {
   // The catalogue windows close with the main window.
   NewAction("CommodityListAction1", "商品资料", [this] { Tmall::ShowCommodities(this); });
   NewAction("GiftListAction1", "礼品资料", [this] { Tmall::ShowGifts(this); });
-  NewAction("CardChargeAction1", "会卡充值", nullptr);
+  NewAction("CardChargeAction1", "会卡充值", [this] {
+    if (Tmall::ChargeCard(this)) RefreshMemberSummary();
+  });
   NewAction("ConsumeAddAction1", "添加消费",
             billEditor ? std::function<void()>([this] {
               billList_->AddBill(currentMember_);
@@ -249,7 +251,7 @@ QWidget* TmainFrm::CreateNavigation() {
   auto* layout = new QVBoxLayout(panel);
   layout->addWidget(Button("会员消费", [this] { ShowConsumePanel(); }));
   layout->addWidget(Button("会员管理", [this] { ShowMemberPanel(); }));
-  layout->addWidget(Unavailable("充值记录"));
+  layout->addWidget(Button("充值记录", [this] { Tmall::ShowCharges(this); }));
   layout->addStretch();
   return panel;
 }
@@ -333,7 +335,10 @@ QWidget* TmainFrm::CreateConsumePanel() {
   addBill->setEnabled(addBillAction->isEnabled());
   connect(addBill, &QPushButton::clicked, addBillAction, &QAction::trigger);
   barLayout->addWidget(addBill);
-  barLayout->addWidget(Unavailable("兑换礼品"));
+  barLayout->addWidget(Button("兑换礼品", [this] {
+    Tmall::RedeemGifts(currentMember_, this);
+    RefreshMemberSummary();
+  }));
   layout->addWidget(bar);
 
   auto* splitter = new QSplitter(Qt::Horizontal);

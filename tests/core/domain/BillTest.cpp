@@ -177,22 +177,28 @@ TEST_P(BillTest, ManySmallTopUpsSumExactly) {
       10000);
 }
 
-TEST_P(BillTest, RedemptionsSpendPointsWithoutTouchingStock) {
+TEST_P(BillTest, RedemptionsSpendPointsAndTakeStock) {
   const int card = AddMember("张三").CardId;
-  RGift big{0, "G1", "大礼", 50, 0, ""};
+  RConsume earning = Bill(card, 0, 0, 130);
+  ASSERT_TRUE(TConsumeSet::Save(earning));
+  RGift big{0, "G1", "大礼", 50, 2, ""};
   RGift small{0, "G2", "小礼", 30, 3, ""};
   ASSERT_TRUE(TGiftSet::Save(big));
   ASSERT_TRUE(TGiftSet::Save(small));
+  const auto stock = [&](int giftId) {
+    return Scalar("select Stock from gifts where Id=:Id", {MakeParam("Id", giftId)}).toDouble();
+  };
   RPresents batch = {Redemption(card, big.Id, 2, 100), Redemption(card, small.Id, 1, 30)};
   ASSERT_TRUE(TPresentSet::Save(batch));
   EXPECT_EQ(batch[0].Id, 1);
   EXPECT_EQ(batch[1].Id, 2);
-  EXPECT_TOTALS(card, 0, 0, -130);
-  EXPECT_EQ(Scalar("select Stock from gifts where Id=:Id", {MakeParam("Id", small.Id)}).toDouble(),
-            3.0);
+  EXPECT_TOTALS(card, 0, 0, 0);
+  EXPECT_EQ(stock(big.Id), 0.0);
+  EXPECT_EQ(stock(small.Id), 2.0);
 
   ASSERT_TRUE(TPresentSet::Delete(batch[0].Id));
-  EXPECT_TOTALS(card, 0, 0, -30);
+  EXPECT_TOTALS(card, 0, 0, 100);
+  EXPECT_EQ(stock(big.Id), 2.0);
   RPresents empty;
   EXPECT_TRUE(TPresentSet::Save(empty));
 

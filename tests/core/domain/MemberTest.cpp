@@ -2,6 +2,7 @@
 
 #include "DomainFixture.h"
 #include "core/base/Errors.h"
+#include "core/domain/Gift.h"
 
 namespace {
 
@@ -71,23 +72,25 @@ TEST_P(MemberTest, TotalsFollowTopUpsBillsAndRedemptions) {
   EXPECT_FALSE(TMemberSet::UpdateCardTotals(0));
   EXPECT_FALSE(TMemberSet::UpdateCardTotals(99));
 
-  RPresents redemption = {Redemption(card, 1, 1, 5)};
-  ASSERT_TRUE(TPresentSet::Save(redemption));
-  EXPECT_TOTALS(card, 0, 0, -5);
-
   ASSERT_TRUE(TopUp(card, 100, 20));
-  EXPECT_TOTALS(card, 120, 0, -5);
+  EXPECT_TOTALS(card, 120, 0, 0);
 
   // Paid in full in cash: nothing is taken from the card.
   RConsume cash = Bill(card, 30, 30, 3);
   ASSERT_TRUE(TConsumeSet::Save(cash));
-  EXPECT_TOTALS(card, 120, 30, -2);
+  EXPECT_TOTALS(card, 120, 30, 3);
 
   // Partly in cash: the rest comes off the card; overpaying takes nothing.
   RConsume part = Bill(card, 50, 20, 5);
   RConsume over = Bill(card, 10, 15, 1);
   ASSERT_TRUE(TConsumeSet::Save(part));
   ASSERT_TRUE(TConsumeSet::Save(over));
+  EXPECT_TOTALS(card, 90, 90, 9);
+
+  RGift gift{0, "G1", "礼品", 5, 1, ""};
+  ASSERT_TRUE(TGiftSet::Save(gift));
+  RPresents redemption = {Redemption(card, gift.Id, 1, 5)};
+  ASSERT_TRUE(TPresentSet::Save(redemption));
   EXPECT_TOTALS(card, 90, 90, 4);
 
   ASSERT_TRUE(TConsumeSet::Delete(part.Id));

@@ -64,7 +64,11 @@ TEST_P(CatalogueListsTest, DeleteIsRefusedWhileBillsOrRedemptionsNameTheRecord) 
   EXPECT_EQ(commodities.DataSet()->RecordCount(), 1);
   EXPECT_EQ(Count("commodity"), 1);
 
-  const RGift cup = AddGift("G1", "水杯");
+  RGift cup = AddGift("G1", "水杯");
+  cup.Stock = 3;
+  ASSERT_TRUE(TGiftSet::Save(cup));
+  RConsume earning = Bill(card, 0, 0, 30);
+  ASSERT_TRUE(TConsumeSet::Save(earning));
   RPresents redeemed = {Redemption(card, cup.Id, 1, 10), Redemption(card, cup.Id, 2, 20)};
   ASSERT_TRUE(TPresentSet::Save(redeemed));
   TGiftList gifts;

@@ -298,6 +298,8 @@ TEST_P(CatalogueWindowsTest, GiftIsAddedChangedAndDeletedUnlessRedeemed) {
   EXPECT_EQ(Count("gifts"), 1);
 
   const int card = AddMember("张三").CardId;
+  RConsume earning = Bill(card, 0, 0, 30);
+  ASSERT_TRUE(TConsumeSet::Save(earning));
   RPresents redeemed = {Redemption(card, window->Rows().FieldByName("Id")->AsInteger(), 1, 30)};
   ASSERT_TRUE(TPresentSet::Save(redeemed));
   window->Action("DeleteAction1")->trigger();

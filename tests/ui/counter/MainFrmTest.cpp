@@ -165,8 +165,8 @@ TEST_P(MainFrmTest, MemberPanelQueriesOnceUntilSearched) {
 }
 
 TEST_P(MainFrmTest, CommandsWithoutTheirWindowsAreDisabled) {
-  for (const char* name : {"CardChargeAction1", "HintListAction1"})
-    EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
+  EXPECT_FALSE(window->Action("HintListAction1")->isEnabled());
+  EXPECT_TRUE(window->Action("CardChargeAction1")->isEnabled());
   EXPECT_EQ(window->Action("MemberAddAction1")->isEnabled(), HasMemberEditor());
   EXPECT_EQ(window->Action("ConsumeAddAction1")->isEnabled(), HasBillEditor());
   EXPECT_TRUE(window->Action("MemberDeleteAction1")->isEnabled());

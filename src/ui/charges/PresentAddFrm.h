@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/domain/Member.h"
+#include "core/domain/Present.h"
+#include "ui/forms/BaseForm.h"
+
+class QPushButton;
+class TGiftList;
+class TPresentList;
+class TqdEdit;
+class TqdGridcx;
+
+// The window in which the operator collects gifts for a member: searches the gift catalogue,
+// adds the focused gift with a quantity (as often as wanted) and confirms. The items are stored
+// together by the save handler; the window closes only when that stored them, otherwise it stays
+// open with the items and the reason. A gift is not added when the card's points or the gift's
+// stock do not cover it together with the items collected before.
+class TPresentAddFrm : public TaFrm {
+  Q_OBJECT
+ public:
+  using TSaveHandler = std::function<bool(RPresents&)>;
+
+  TPresentAddFrm(const RMember& member, const TSaveHandler& onSave, QWidget* parent = nullptr);
+  ~TPresentAddFrm() override;
+
+  // Collects gifts modally; true when they were stored.
+  static bool Execute(const RMember& member, const TSaveHandler& onSave, QWidget* parent = nullptr);
+
+  // Narrows the gifts to those whose code or name holds the text.
+  void edtGiftKey1Change();
+  void btnGiftPick1Click();
+  // Removes the focused item, without asking.
+  void Button6Click();
+  void btnPresentOk1Click();
+
+  TGiftList& Gifts() const { return *gifts_; }
+  TPresentList& Items() const { return *items_; }
+
+  TqdEdit* edtGiftKey1;
+  TqdGridcx* GiftGrid;
+  TqdEdit* edtGiftQty1;
+  QPushButton* btnGiftPick1;
+  TqdGridcx* ItemGrid;
+  QPushButton* Button6;
+  QPushButton* btnPresentOk1;
+  QPushButton* Button8;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* CreateGiftPanel();
+  QWidget* CreateItemPanel();
+
+  RMember member_;
+  TSaveHandler onSave_;
+  std::unique_ptr<TGiftList> gifts_;
+  std::unique_ptr<TPresentList> items_;
+};
