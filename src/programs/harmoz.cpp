@@ -16,6 +16,7 @@
 #include "ui/catalogue/GiftEditFrm.h"
 #include "ui/config/CompanyInfoFrm.h"
 #include "ui/config/DBConfigFrm.h"
+#include "ui/counter/ConsumeEditFrm.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/forms/PubFrm.h"
 #include "ui/operators/PasswordChangerFrm.h"
@@ -29,6 +30,7 @@ void InstallWindowsSeams() {
   InstallScreenCompanyEditor();
   InstallScreenCommodityEditor();
   InstallScreenGiftEditor();
+  InstallScreenBillEditor();
 }
 
 int Run(TApplication& application) {
