@@ -118,8 +118,11 @@ bool TConsumePayFrm::btnPayOk1Click() {
   const TSettlement settlement = Settlement();
   if (ExceedsStoredValue(member_, settlement) &&
       MessageBox().Show(TMsgKind::Confirmation, ExceedsStoredValueQuestion(),
-                        TMsgButtons::OkCancel) != TMsgResult::Ok)
+                        TMsgButtons::OkCancel) != TMsgResult::Ok) {
+    edtPayCash1->selectAll();
+    edtPayCash1->setFocus();
     return false;
+  }
   RConsume bill = bill_;
   bill.Payfund = settlement.Cash;
   bill.Retfund = settlement.Change();
