@@ -16,6 +16,7 @@
 #include "ui/catalogue/GiftEditFrm.h"
 #include "ui/config/CompanyInfoFrm.h"
 #include "ui/config/DBConfigFrm.h"
+#include "ui/counter/ConsumeEditFrm.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/forms/PubFrm.h"
 #include "ui/members/MemberEditFrm.h"
@@ -31,6 +32,7 @@ void InstallWindowsSeams() {
   InstallScreenCommodityEditor();
   InstallScreenGiftEditor();
   InstallScreenMemberEditor();
+  InstallScreenBillEditor();
 }
 
 int Run(TApplication& application) {

@@ -128,12 +128,20 @@ bool TConsumeSet::Save(RConsume& bill, TDatabase& database) {
   RConsume written;
   const bool saved = RunInTransaction(database, [&] {
     written = bill;
+    // A bill moved to another card leaves the totals of the card it was on behind.
+    const int previousCard =
+        written.Id > 0 ? VarToInt(database.Scalar(kCardOfBill, {MakeParam("Id", written.Id)})) : 0;
     const int key = WriteRecordRow(database, TKeyKind::Consume, BillRecord(), written, written.Id,
                                    kInsertHeader, kUpdateHeader);
     if (key == 0) return false;
     written.Id = key;
-    return WriteLines(database, key, written.Lines) &&
-           TCardSet::UpdateCardTotals(*written.CardId, database);
+    if (!WriteLines(database, key, written.Lines) ||
+        !TCardSet::UpdateCardTotals(*written.CardId, database))
+      return false;
+    // A previous card that is gone meanwhile has no totals to keep.
+    if (previousCard > 0 && previousCard != *written.CardId)
+      TCardSet::UpdateCardTotals(previousCard, database);
+    return true;
   });
   if (saved) bill = written;
   return saved;

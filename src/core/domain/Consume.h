@@ -54,7 +54,8 @@ class TConsumeSet : public TListSet<RConsume, TConsumeWhere> {
   bool LoadCurrent(RConsume& bill) const;
 
   static bool LoadById(int id, RConsume& bill, TDatabase& database = DefaultDatabase());
-  // Header, lines and the card's totals in one transaction. On success the record holds the bill
+  // Header, lines and the card's totals in one transaction; a bill moved to another card also
+  // recomputes the totals of the card it was on. On success the record holds the bill
   // key and every line its key. False when a row to update is gone; a database error is raised.
   // Either way nothing is stored and the record is as it was.
   static bool Save(RConsume& bill, TDatabase& database = DefaultDatabase());

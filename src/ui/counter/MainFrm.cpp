@@ -17,12 +17,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/base/Clock.h"
 #include "core/base/Command.h"
 #include "core/base/Errors.h"
 #include "core/base/MessageBox.h"
 #include "core/base/Product.h"
 #include "core/db/Database.h"
 #include "core/domain/Consume.h"
+#include "core/lists/BillSettlement.h"
 #include "core/lists/Lists.h"
 #include "core/operators/Operator.h"
 #include "ui/app/Mall.h"
@@ -103,6 +105,7 @@ TmainFrm::TmainFrm(QWidget* parent)
   edtMemberKey2->clear();
   btnNull1Click();
   ShowConsumePanel();
+  edtMemberPickKey1->setFocus();
 }
 
 TmainFrm::~TmainFrm() = default;
@@ -150,6 +153,10 @@ void TmainFrm::CreateActions() {
               RefreshMemberSummary();
             })
                        : nullptr);
+  // The counter's command: reached from the keyboard wherever the focus is.
+  QAction* addBill = Action("ConsumeAddAction1");
+  addBill->setShortcut(QKeySequence(Qt::Key_F2));
+  addAction(addBill);
   NewAction("ConsumeEditAction1", "修改消费",
             billEditor ? std::function<void()>([this] {
               billList_->EditBill();
@@ -332,6 +339,7 @@ QWidget* TmainFrm::CreateConsumePanel() {
   barLayout->addStretch();
   QPushButton* addBill = new QPushButton(QStringLiteral("添加消费"));
   QAction* addBillAction = Action("ConsumeAddAction1");
+  addBill->setToolTip(QStringLiteral("添加消费 (F2)"));
   addBill->setEnabled(addBillAction->isEnabled());
   connect(addBill, &QPushButton::clicked, addBillAction, &QAction::trigger);
   barLayout->addWidget(addBill);
@@ -468,7 +476,11 @@ void TmainFrm::ShowMemberSummary(const RMember& member) {
   txtCardScore1->SetAsString(QString::number(member.Score));
   txtBalance1->SetAsString(member.Balance.ToString());
   txtConsume1->SetAsString(member.Consume.ToString());
-  txtStatus1->SetAsString(ValidityName(member.ValidIf));
+  // A card that may not be sold on (switched off or expired) stands out.
+  const TCardState state = CardState(member, TClock::Today());
+  txtStatus1->SetAsString(CardStateText(state));
+  txtStatus1->setStyleSheet(state == TCardState::Usable ? QStringLiteral("color: blue;")
+                                                        : QStringLiteral("color: red;"));
   txtCompany1->SetAsString(member.Company);
   txtDuty1->SetAsString(member.Duty);
   txtMobile1->SetAsString(member.Mobile);
