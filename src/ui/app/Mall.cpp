@@ -4,16 +4,16 @@
 
 #include "core/base/MessageBox.h"
 #include "core/config/Company.h"
-#include "core/lists/Lists.h"
 #include "core/lists/CardLists.h"
+#include "core/lists/Lists.h"
 #include "core/operators/Operator.h"
 #include "ui/catalogue/ComcataEditFrm.h"
 #include "ui/catalogue/InfoListFrm.h"
 #include "ui/catalogue/RecordEdit.h"
-#include "ui/members/MemberEditFrm.h"
 #include "ui/charges/ChargeEditFrm.h"
 #include "ui/charges/ChargeListFrm.h"
 #include "ui/charges/PresentEditFrm.h"
+#include "ui/members/MemberEditFrm.h"
 
 Tmall* gMall = nullptr;
 

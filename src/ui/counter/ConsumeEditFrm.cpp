@@ -22,6 +22,7 @@
 #include "core/lists/CatalogueLists.h"
 #include "core/lists/Lists.h"
 #include "core/lists/Receipt.h"
+#include "ui/app/Mall.h"
 #include "ui/controls/FieldBehaviour.h"
 #include "ui/controls/QdComboBox.h"
 #include "ui/controls/QdDateTimePicker.h"
@@ -189,11 +190,7 @@ QWidget* TConsumeEditFrm::CreateButtons() {
   Button5->setObjectName(QStringLiteral("Button5"));
   Button5->setAutoDefault(false);
   connect(Button5, &QPushButton::clicked, this, &QDialog::reject);
-  // Top-ups are recorded in their own window, which this program does not open from here yet.
-  Button7 = new QPushButton(QStringLiteral("充值"), bar);
-  Button7->setObjectName(QStringLiteral("Button7"));
-  Button7->setAutoDefault(false);
-  Button7->setEnabled(false);
+  Button7 = CommandButton(QStringLiteral("充值"), "Button7", bar, [this] { Button7Click(); });
   row->addWidget(Button7);
   row->addStretch();
   row->addWidget(Button6);
@@ -253,18 +250,35 @@ void TConsumeEditFrm::ShowRecord(const RConsume& bill) {
   stored_ = bill;
   member_ = RMember();
   if (!bill.CardId || !TMemberSet::LoadById(*bill.CardId, member_)) member_ = RMember();
-  lblCardNo1->SetAsString(member_.CardNo);
-  lblMemberName1->SetAsString(member_.Name);
-  lblCardGrade1->SetAsString(member_.Grade);
-  lblBalance1->SetAsString(member_.Balance.ToString());
-  lblDiscount1->SetAsFloat(member_.Discount);
-  lblConsume1->SetAsString(member_.Consume.ToString());
+  ShowCardLabels();
   edtBizdate1->SetAsDate(bill.Biztime);
   edtBiztime1->SetAsTime(bill.Biztime.isValid() ? QVariant(bill.Biztime.time()) : QVariant());
   WriteRate(edtJifund1, bill.Jifund ? bill.Jifund->ToDouble() : 0.0);
   edtNotes1->setText(bill.Notes);
   txtAccoman1->SetAsString(bill.Accoman);
   lines_->SetLines(bill.Lines);
+}
+
+void TConsumeEditFrm::ShowCardLabels() {
+  lblCardNo1->SetAsString(member_.CardNo);
+  lblMemberName1->SetAsString(member_.Name);
+  lblCardGrade1->SetAsString(member_.Grade);
+  lblBalance1->SetAsString(member_.Balance.ToString());
+  lblDiscount1->SetAsFloat(member_.Discount);
+  lblConsume1->SetAsString(member_.Consume.ToString());
+}
+
+// A top-up while the bill is open: the card's figures are read again, so that the settlement
+// and the balance check work with the money just paid in.
+void TConsumeEditFrm::Button7Click() {
+  if (member_.CardId <= 0) {
+    ShowInfo(QStringLiteral("没有找到这张消费单的会员卡, 请先查询并选择会员."));
+    return;
+  }
+  if (!Tmall::ChargeMember(member_, this)) return;
+  RMember reloaded;
+  if (TMemberSet::LoadById(member_.CardId, reloaded)) member_ = reloaded;
+  ShowCardLabels();
 }
 
 bool TConsumeEditFrm::CheckCard() {

@@ -37,6 +37,8 @@ class TConsumeEditFrm : public TaFrm {
 
   // Titles the form by the id, shows the card's member and fills the entries and lines.
   void ShowRecord(const RConsume& bill);
+  // The card's number, member, grade, balance, discount and total consumption.
+  void ShowCardLabels();
   // False, after telling the operator, when the bill's card is not there; asks before a sale on a
   // switched-off or expired card and is false when the operator declines.
   bool CheckCard();
@@ -49,6 +51,7 @@ class TConsumeEditFrm : public TaFrm {
   void Button3Click();  // 删除: the current line
   void Button4Click();  // 确定: the settlement window
   void Button6Click();  // 打印: the receipt of the bill as entered
+  void Button7Click();  // 充值: a top-up on the bill's card
   void btnPickComm1Click();
   void ShowPickList(bool visible);
   // Enter in the commodity field.

@@ -13,6 +13,7 @@
 #include "CounterScript.h"
 #include "DomainFixture.h"
 #include "FormKeys.h"
+#include "ModalScript.h"
 #include "ScriptedMessageBox.h"
 #include "core/base/Clock.h"
 #include "core/base/Command.h"
@@ -20,6 +21,7 @@
 #include "core/domain/Commodity.h"
 #include "core/lists/CatalogueLists.h"
 #include "core/lists/Lists.h"
+#include "ui/charges/ChargeEditFrm.h"
 #include "ui/controls/QdComboBox.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/controls/QdLabel.h"
@@ -305,6 +307,25 @@ TEST_P(ConsumeEditTest, StoredValueCardPayingBeyondItsBalanceIsAskedFirst) {
   ASSERT_TRUE(beyond.btnPayOk1Click());
   EXPECT_EQ(messages->Boxes.size(), 2);
   EXPECT_TOTALS(member.CardId, -8, 258, 0);
+}
+
+// "充值" tops the bill's card up, and the bill window then works with the new balance.
+TEST_P(ConsumeEditTest, TopUpFromTheBillWindowShowsTheNewBalance) {
+  TMessageScript messages;
+  TConsumeEditFrm form;
+  Open(form, member);
+  EXPECT_EQ(form.lblBalance1->text(), "200.00");
+  TModalScript script({[](QDialog& dialog) {
+    auto& charge = Form<TChargeEditFrm>(dialog);
+    charge.edtCharfund1->setText("50");
+    charge.edtSongfund1->setText("5");
+    charge.OkBtn1->click();
+  }});
+  form.Button7->click();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(messages->LastText(), "\r\n会卡充值成功!\t");
+  EXPECT_EQ(form.lblBalance1->text(), "255.00");
+  EXPECT_EQ(Stored(member.CardId).Balance, Yuan(255));
 }
 
 TEST_P(ConsumeEditTest, FailedSaveKeepsBothWindowsOpenAndSaysNothingWasSaved) {
