@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <cmath>
 
 #include "core/base/Command.h"
 #include "core/base/Errors.h"
@@ -17,6 +16,7 @@
 #include "ui/catalogue/RecordEdit.h"
 #include "ui/controls/QdComboBox.h"
 #include "ui/controls/QdDateTimePicker.h"
+#include "ui/controls/MoneyEdit.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/controls/QdMemo.h"
 #include "ui/forms/FormLayout.h"
@@ -29,15 +29,6 @@ constexpr int kNotesHeight = 64;
 constexpr int kGroupButtonWidth = 32;
 
 enum TCardKind { ckDiscount = 0, ckDeposit = 1, ckTimely = 2 };
-
-// An amount as typed: exact to the cent, empty as 0; text that is not a number, or a number
-// beyond what an amount holds, is refused with the text.
-TMoney ReadAmount(const TqdEdit* edit) {
-  const double value = edit->AsDouble();
-  if (std::fabs(value) * 100 > static_cast<double>(TMoney::kMaxCents))
-    throw EError(QStringLiteral("\"%1\" 超出金额的范围.").arg(edit->text()));
-  return TMoney::Parse(edit->text()).value_or(TMoney::FromDouble(value));
-}
 
 // The password of a card kind whose two entries must agree.
 QString ReadPassword(const TqdEdit* password, const TqdEdit* again) {
@@ -286,8 +277,8 @@ void TMemberEditFrm::ShowRecord(const RMember& member) {
   edtNotes1->SetText(member.Notes);
   for (TqdEdit* password : {edtPasswd1, edtPasswd2, edtPasswd3, edtPasswd4})
     password->setText(member.PassWd);
-  edtInitFund1->SetAsDouble(member.InitFund.value_or(TMoney()).ToDouble());
-  edtTimeFund1->SetAsDouble(member.TimeFund.value_or(TMoney()).ToDouble());
+  ShowMoney(edtInitFund1, member.InitFund.value_or(TMoney()));
+  ShowMoney(edtTimeFund1, member.TimeFund.value_or(TMoney()));
 }
 
 RMember TMemberEditFrm::ReadRecord() const {
@@ -328,13 +319,13 @@ RMember TMemberEditFrm::ReadRecord() const {
   switch (member.TypeId) {
     case ckDeposit:
       member.PassWd = ReadPassword(edtPasswd3, edtPasswd4);
-      member.InitFund = ReadAmount(edtInitFund1);
+      member.InitFund = ReadMoney(edtInitFund1);
       member.TimeFund = TMoney();
       break;
     case ckTimely:
       member.PassWd = ReadPassword(edtPasswd1, edtPasswd2);
       member.InitFund = TMoney();
-      member.TimeFund = ReadAmount(edtTimeFund1);
+      member.TimeFund = ReadMoney(edtTimeFund1);
       break;
     default:
       // A discount card has neither password nor amounts, whatever it had before.
