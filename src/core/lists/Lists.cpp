@@ -71,6 +71,7 @@ RConsume TConsumeList::NewBill(const RMember& member) {
   RConsume bill;
   bill.Biztime = TClock::Now();
   bill.CardId = member.CardId;
+  bill.MemberName = member.Name;
   bill.Accoman = gOperator ? gOperator->Name : QString();
   bill.Accotime = TClock::Now();
   return bill;

@@ -150,6 +150,7 @@ void TmainFrm::CreateActions() {
   NewAction("ConsumeAddAction1", "添加消费",
             billEditor ? std::function<void()>([this] {
               billList_->AddBill(currentMember_);
+              ShowBillLines(true);
               RefreshMemberSummary();
             })
                        : nullptr);
@@ -160,6 +161,7 @@ void TmainFrm::CreateActions() {
   NewAction("ConsumeEditAction1", "修改消费",
             billEditor ? std::function<void()>([this] {
               billList_->EditBill();
+              ShowBillLines(true);
               RefreshMemberSummary();
             })
                        : nullptr);

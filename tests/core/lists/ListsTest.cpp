@@ -97,6 +97,7 @@ TEST_P(ListsTest, NewBillIsForTheMembersCardByTheOperator) {
   EXPECT_EQ(bill.Id, 0);
   EXPECT_EQ(bill.CardId, member.CardId);
   EXPECT_EQ(bill.Accoman, "收银员");
+  EXPECT_EQ(bill.MemberName, "张三");  // shown in the bill list once saved
   EXPECT_EQ(bill.Biztime, QDateTime(QDate(2026, 12, 11), QTime(9, 30)));
 
   RMember fresh = NewMember();

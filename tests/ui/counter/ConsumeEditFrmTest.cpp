@@ -454,6 +454,9 @@ TEST_P(ConsumeEditTest, CounterFlowRunsOnTheKeyboardAlone) {
   EXPECT_EQ(saved.Retfund, TMoney());
   EXPECT_TOTALS(member.CardId, 200, 20.5, 0);  // paid in cash: the card keeps its balance
   EXPECT_EQ(window.BillList()->DataSet()->RecordCount(), 1);
+  // The new bill is listed with its member and its lines at once.
+  EXPECT_EQ(window.BillList()->FieldByName("MemberName")->AsString(), member.Name);
+  EXPECT_EQ(window.BillLines()->DataSet()->RecordCount(), 2);
   EXPECT_EQ(window.txtConsume1->text(), "20.50");
   std::cout << "[ counter ] keys besides typed text: " << keyboard.Keys << std::endl;
   RecordProperty("CounterKeys", keyboard.Keys);
