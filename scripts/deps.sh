@@ -10,11 +10,12 @@ build_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc tdsodbc
   libsqlite3-dev libsodium-dev
+  libxlsxwriter-dev libfreexl-dev libminizip-dev
   fonts-wqy-microhei
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  poppler-utils
+  poppler-utils sqlite3 unzip python3
   postgresql
 )
 
