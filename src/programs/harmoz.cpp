@@ -8,7 +8,6 @@
 #include "core/db/Database.h"
 #include "core/db/ServerProbe.h"
 #include "core/operators/Operator.h"
-#include "core/operators/Rights.h"
 #include "ui/app/Application.h"
 #include "ui/app/Mall.h"
 #include "ui/app/SplashFrm.h"
@@ -26,7 +25,7 @@ namespace {
 
 void InstallWindowsSeams() {
   TApplication::InstallScreenMessageBox();
-  InstallRightCheck([](int right) { return gOperator->CheckRight(right, true); });
+  InstallOperatorRightCheck();
   InstallScreenPasswordDialog();
   InstallScreenCompanyEditor();
   InstallScreenCommodityEditor();

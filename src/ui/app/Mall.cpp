@@ -4,9 +4,11 @@
 
 #include "core/base/MessageBox.h"
 #include "core/config/Company.h"
+#include "core/config/KeyValue.h"
 #include "core/lists/CardLists.h"
 #include "core/lists/Lists.h"
 #include "core/operators/Operator.h"
+#include "ui/app/Project.h"
 #include "ui/catalogue/ComcataEditFrm.h"
 #include "ui/catalogue/InfoListFrm.h"
 #include "ui/catalogue/RecordEdit.h"
@@ -14,15 +16,18 @@
 #include "ui/charges/ChargeListFrm.h"
 #include "ui/charges/PresentEditFrm.h"
 #include "ui/members/MemberEditFrm.h"
+#include "ui/operators/OperatorEditorFrm.h"
+#include "ui/operators/OperatorsFrm.h"
 
 Tmall* gMall = nullptr;
 
 void Tmall::AfterLogin() {
   if (gOperator->HasRight(kRightCompanyInfo) && !gCompany->HasName()) EditCompany();
+  if (gKeyValue->DailyTipPrompt()) TProject::ShowTips();
 }
 
-void Tmall::PromptFeedback(bool) {
-  // The feedback form has not been built yet; there is nothing to offer.
+void Tmall::PromptFeedback(bool force) {
+  if (force || gKeyValue->FeedbackPrompt()) TProject::ShowFeedbackForm();
 }
 
 void Tmall::AutoBackup() {
@@ -32,6 +37,13 @@ void Tmall::AutoBackup() {
 void Tmall::EditCompany() {
   gOperator->CheckRight(kRightCompanyInfo, true);
   gCompany->Edit(false);
+}
+
+void Tmall::ManageOperators() {
+  gOperator->CheckRight(kRightManageOperators, true);
+  TOperatorsFrm form(QApplication::activeWindow());
+  form.EditorFrm()->AddRight(QString::fromUtf8(kClearDataRightCaption), kRightClearData);
+  form.exec();
 }
 
 void Tmall::EditCategories() {

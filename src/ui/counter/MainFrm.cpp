@@ -185,7 +185,7 @@ QMenuBar* TmainFrm::CreateMenu() {
   };
   QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
   item(file, "公司信息", [] { Tmall::EditCompany(); });
-  item(file, "操作员及权限", nullptr);
+  item(file, "操作员及权限", [] { Tmall::ManageOperators(); });
   file->addSeparator();
   item(file, "选项设置", nullptr);
   file->addSeparator();
@@ -211,16 +211,16 @@ QMenuBar* TmainFrm::CreateMenu() {
   QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
   item(help, "帮助文件", [this] { ShowHelp(); });
   item(help, "常见问题", nullptr);
-  item(help, "每日一贴", nullptr);
+  item(help, "每日一贴", [] { TProject::ShowTips(); });
   help->addSeparator();
   item(help, "自述文件", [] { TProject::OpenReadme(); });
   item(help, "最新功能", [] { TProject::OpenWhatsNew(); });
   help->addSeparator();
   item(help, "泰沃官方网站", [] { TProject::OpenWebSite(); });
   item(help, "给泰沃发电子邮件...", [] { TProject::MailToSales(); });
-  item(help, "在线反馈", nullptr);
+  item(help, "在线反馈", [] { TProject::ShowFeedbackForm(); });
   help->addSeparator();
-  item(help, "关于...", nullptr);
+  item(help, "关于...", [] { TProject::ShowAbout(); });
   return bar;
 }
 
