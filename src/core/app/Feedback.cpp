@@ -6,6 +6,9 @@
 
 QString FeedbackReport(const RFeedback& feedback) {
   const QString line = QStringLiteral("\r\n");
+  // The note's own lines end the same way as the report's, whatever the memo gave.
+  QString note = feedback.Note;
+  note.replace(line, QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\n', line);
   const QString rule(45, u'-');
   return QStringLiteral("      Company: ") + feedback.Company + line +
          QStringLiteral("      Address: ") + feedback.Address + line +
@@ -13,8 +16,7 @@ QString FeedbackReport(const RFeedback& feedback) {
          QStringLiteral("      Linkman: ") + feedback.Linkman + line +
          QStringLiteral("      LinkTel: ") + feedback.LinkTel + line +
          QStringLiteral("        Email: ") + feedback.Email + line +
-         QStringLiteral("         Note: ") + line + rule + line + feedback.Note + line + rule +
-         line;
+         QStringLiteral("         Note: ") + line + rule + line + note + line + rule + line;
 }
 
 void SaveFeedbackReport(const QString& path, const QString& report) {

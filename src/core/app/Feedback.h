@@ -14,7 +14,7 @@ struct RFeedback {
 };
 
 // The report that is sent or saved: one labelled line per contact entry, the note between two
-// lines of hyphens; every line ends with CR LF.
+// lines of hyphens; every line, also each of the note's, ends with CR LF.
 QString FeedbackReport(const RFeedback& feedback);
 // Writes the report to the file in UTF-8, replacing the file only once all of it is written.
 // Raises an error that says why when it cannot.

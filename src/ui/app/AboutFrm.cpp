@@ -97,7 +97,6 @@ QLabel* TaboutFrm::LinkLabel(const QString& text, const QUrl& target) {
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
   label->setCursor(Qt::PointingHandCursor);
   label->setToolTip(text);
-  connect(label, &QLabel::linkActivated, this,
-          [](const QString& link) { TShell::OpenUrl(QUrl(link, QUrl::StrictMode)); });
+  connect(label, &QLabel::linkActivated, this, [target] { TShell::OpenUrl(target); });
   return label;
 }
