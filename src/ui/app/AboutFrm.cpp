@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/base/Command.h"
@@ -13,12 +12,12 @@
 #include "core/db/Database.h"
 #include "ui/app/Project.h"
 #include "ui/forms/FormLayout.h"
+#include "ui/forms/PubFrm.h"
 #include "ui/forms/Shell.h"
 
 namespace {
 
 constexpr char kMaker[] = "泰沃软件";
-const QSize kPictureSize(64, 64);
 
 QLabel* ValueLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -36,7 +35,7 @@ TaboutFrm::TaboutFrm(QWidget* parent) : TaFrm(parent) {
   auto* top = new QHBoxLayout;
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(kPictureSize));
+  Image1->setPixmap(TPubFrm::CounterPicture());
   Image1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
   top->addWidget(Image1);
 

@@ -49,6 +49,7 @@ TTipsFrm::TTipsFrm(QWidget* parent, QStringList tips)
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setTabChangesFocus(true);
 
   btnPrior1 = new QPushButton(QStringLiteral("前一贴"), panel);

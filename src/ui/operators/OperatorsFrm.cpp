@@ -4,19 +4,34 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 
 #include "core/base/Command.h"
 #include "core/base/MessageBox.h"
 #include "core/operators/OperatorSet.h"
 #include "core/operators/Rights.h"
+#include "ui/forms/PubFrm.h"
 #include "ui/operators/OperatorEditorFrm.h"
 
 namespace {
 
 const QSize kClientSize(620, 431);
 const QSize kIconSize(32, 32);
+
+// An operator: a head and shoulders in the colour given.
+QPixmap OperatorPicture(const QColor& colour) {
+  return TPubFrm::Paint(QSize(32, 32), [colour](QPainter& p) {
+    p.setPen(QPen(colour.darker(140), 1));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(10, 3, 12, 12));
+    p.drawRoundedRect(QRectF(4, 17, 24, 13), 6, 6);
+  });
+}
+
+QIcon OperatorIcon() {
+  return QIcon(OperatorPicture(QColor(0x4a, 0x86, 0xc8)));
+}
 
 QPushButton* CommandButton(const QString& caption, const char* name, QWidget* parent,
                            std::function<void()> click) {
@@ -43,7 +58,7 @@ TOperatorsFrm::TOperatorsFrm(QWidget* parent)
 
   Image1 = new QLabel(panel);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(kIconSize));
+  Image1->setPixmap(OperatorPicture(QColor(0xe0, 0x9a, 0x2e)));
   Image1->setAlignment(Qt::AlignTop);
   Label1 = new QLabel(QStringLiteral("用户列表"), panel);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -69,7 +84,7 @@ TOperatorsFrm::TOperatorsFrm(QWidget* parent)
   grid->setRowStretch(1, 1);
   grid->setColumnStretch(1, 1);
 
-  const QIcon operatorIcon = style()->standardIcon(QStyle::SP_FileDialogInfoView);
+  const QIcon operatorIcon = OperatorIcon();
   TDataSet* rows = operators_->DataSet();
   for (rows->First(); !rows->Eof(); rows->Next())
     new QListWidgetItem(operatorIcon, operators_->UserIdField()->AsString(), ListView1);
@@ -115,8 +130,7 @@ void TOperatorsFrm::Button2Click() {
     return true;
   };
   if (editor_->exec() != QDialog::Accepted) return;
-  auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogInfoView),
-                                   editor_->UserId(), ListView1);
+  auto* item = new QListWidgetItem(OperatorIcon(), editor_->UserId(), ListView1);
   ListView1->setCurrentItem(item);
 }
 
