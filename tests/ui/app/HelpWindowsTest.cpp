@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "ui/app/FeedbackFrm.h"
 #include "ui/app/Mall.h"
 #include "ui/app/TipsFrm.h"
+#include "ui/counter/MainFrm.h"
 #include "ui/forms/Shell.h"
 
 namespace {
@@ -313,6 +315,25 @@ TEST_P(HelpWindowsTest, TheExitPromptFollowsItsSwitchAlsoWhenTheFormIsCancelled)
   EXPECT_FALSE(TKeyValue2().FeedbackPrompt());
   TModalScript none({});
   Tmall().PromptFeedback(false);
+}
+
+TEST_P(HelpWindowsTest, TheHelpMenuOpensTheTipsTheFeedbackFormAndTheAboutBox) {
+  TmainFrm window;
+  QStringList opened;
+  for (const char* caption : {"每日一贴", "在线反馈", "关于..."}) {
+    QAction* item = nullptr;
+    for (QAction* action : window.findChildren<QAction*>())
+      if (action->text() == caption) item = action;
+    ASSERT_TRUE(item && item->isEnabled()) << caption;
+    TModalScript script({[&opened](QDialog& dialog) {
+      opened << dialog.windowTitle();
+      dialog.reject();
+    }});
+    item->trigger();
+    EXPECT_TRUE(script.Done()) << caption;
+  }
+  EXPECT_EQ(opened, QStringList({"每日一贴", "用户反馈表", "关于..."}));
+  EXPECT_TRUE(messages->Boxes.isEmpty());
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(HelpWindowsTest);
