@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -195,6 +196,16 @@ void TOperatorEditorFrm::SetRights(const QString& rights) {
     const bool granted = rights.contains(RightEntry(item->data(kRightNumberRole).toInt()));
     item->setCheckState(granted ? Qt::Checked : Qt::Unchecked);
   }
+}
+
+void TOperatorEditorFrm::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && focusWidget() == CheckListBox1 && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    OkBtn1->click();
+    return;
+  }
+  TADlgFrm::keyPressEvent(event);
 }
 
 bool TOperatorEditorFrm::OkBtn1Click() {

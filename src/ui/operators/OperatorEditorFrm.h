@@ -58,6 +58,11 @@ class TOperatorEditorFrm : public TADlgFrm {
   QLineEdit* edtNote1;
   QListWidget* CheckListBox1;
 
+ protected:
+  // The check list is the last field: Enter there presses OK, as in a last edit (Space and a
+  // double click toggle the right).
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void SetPasswordKept(bool kept);
 

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "FormKeys.h"
 #include "ModalScript.h"
 #include "ScriptedMessageBox.h"
 #include "TestDatabase.h"
@@ -141,7 +142,11 @@ TEST_P(OperatorsFrmTest, AddChangeAndDeleteAnOperator) {
          Fill(editor, " cashier ", "pw1", "pw1");
          editor.edtName1->setText("李四");
          CheckRights(editor, {"清除数据", "数据导出"});
-         editor.OkBtn1->click();
+         // Enter walks the entries down to the rights, where it saves.
+         ExpectEnterWalks({editor.edtUserId1, editor.edtPassword1, editor.edtPassword2,
+                           editor.edtName1, editor.edtContact1, editor.edtNote1,
+                           editor.CheckListBox1});
+         QTest::keyClick(editor.CheckListBox1, Qt::Key_Return);
        }});
   EXPECT_TRUE(Listed().contains("cashier"));
   EXPECT_EQ(Stored("Rights", "cashier"), ",100,,10004,");
