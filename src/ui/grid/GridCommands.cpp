@@ -150,7 +150,8 @@ void TGridCommands::BatchUpdateClick() {
     ShowInfo(manner_.BatchNoProcText);
     return;
   }
-  if (!CheckDataSet()) return;  // the preview grid has only seen that a data set is bound
+  // The preview grid has only seen that a data set is bound; it must be open as well.
+  if (!CheckDataSet()) return;
   TBatchUpdateFrm form(grid_);
   for (const TGridColumn& column : columns_.Columns()) {
     const TField* field = DataSet()->FindField(column.FieldName);
@@ -165,11 +166,11 @@ void TGridCommands::BatchUpdateClick() {
 QList<int> TGridCommands::BatchRows() const {
   QList<int> rows;
   QSet<int> taken;
-  for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
-    if (!taken.contains(index.row())) {
-      taken.insert(index.row());
-      rows << index.row();
-    }
+  for (const QModelIndex& index : view_->selectionModel()->selectedIndexes()) {
+    if (taken.contains(index.row())) continue;
+    taken.insert(index.row());
+    rows << index.row();
+  }
   if (manner_.BatchKeepsPosition) {
     std::sort(rows.begin(), rows.end());
   } else if (rows.isEmpty() && view_->currentIndex().isValid()) {

@@ -31,7 +31,6 @@ TSortFrm::TSortFrm(QWidget* parent)
   btnDown1->setObjectName(QStringLiteral("btnDown1"));
   btnUp1->setAutoDefault(false);
   btnDown1->setAutoDefault(false);
-  btnUp1->setEnabled(false);
   lblHint1->setObjectName(QStringLiteral("lblHint1"));
   lblHint1->setWordWrap(true);
   lblHint1->setEnabled(false);  // greyed
@@ -50,6 +49,7 @@ TSortFrm::TSortFrm(QWidget* parent)
   connect(btnDown1, &QPushButton::clicked, this, &TSortFrm::MoveDownClick);
   setTabOrder(Grid1, btnUp1);
   setTabOrder(btnUp1, btnDown1);
+  UpdateButtons();
   Grid1->setFocus();
 }
 
