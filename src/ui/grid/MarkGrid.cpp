@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 TMarkGrid::TMarkGrid(QWidget* parent) : QTableWidget(0, 2, parent) {
   horizontalHeader()->hide();

@@ -129,11 +129,11 @@ TEST_F(GridDialogsTest, ColumnDialogShowsAndHidesColumnsAsMarked) {
              form.OkBtn1->click();
            }},
            [&] { grid.Commands().PickColumnsClick(); });
-  EXPECT_TRUE(columns.IsVisible(0));
-  EXPECT_TRUE(columns.IsVisible(1));
-  EXPECT_FALSE(columns.IsVisible(2));
-  EXPECT_TRUE(columns.IsVisible(3));
-  EXPECT_EQ(columns.Width(0), before.section("\r\n", 0, 0).section("True", 1).toInt());
+  QStringList expected = before.split("\r\n");
+  expected[1].replace("False", "True");
+  expected[2].replace("True", "False");
+  expected[3].replace("False", "True");
+  EXPECT_EQ(grid.Commands().Layout(), expected.join("\r\n"));
   EXPECT_EQ(rights.Asked, QList<int>({10008, 10008}));
   EXPECT_TRUE(messages->Boxes.isEmpty());
 }
