@@ -210,8 +210,7 @@ TEST_F(GridTest, CommandsCheckTheDataSetFirst) {
                          "\r\n系统提示: 请先打开数据再操作!\t",
                          "\r\n没有指定更新过程BatchProc, 操作被取消.\t",
                          "\r\n没有指定BatchUpdate更新过程, 操作被取消.\t"}));
-  // Commands whose dialogs are not part of the program yet are shown disabled.
-  EXPECT_FALSE(grid.Commands().ActionSort()->isEnabled());
+  EXPECT_TRUE(grid.Commands().ActionSort()->isEnabled());
   EXPECT_TRUE(grid.Commands().ActionTableStyleSave()->isEnabled());
   QStringList captions;
   for (QAction* item : grid.PopupMenuQd()->actions())
