@@ -47,15 +47,20 @@ void ExportCsv_Harmoz(benchmark::State& state) try {
   TProgramConnection connection(ShopFile(ExportShop()), TFlush::Disk);
   TMemberSet members;
   int rows = 0;
+  double querySeconds = 0;
   for (auto _ : state) {
     const TClock::time_point start = TClock::now();
     members.Search();
+    querySeconds += Seconds(start);
     TDataSet& dataSet = *members.DataSet();
     rows =
         WriteDelimited(ExportFile(), dataSet, VisibleExportColumns(dataSet), TDelimitedKind::Csv);
     state.SetIterationTime(Seconds(start));
   }
   state.counters["rows"] = rows;
+  // The part of the time the query takes; the rest is the writing.
+  state.counters["query_ms"] =
+      benchmark::Counter(querySeconds * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["file_MiB"] = static_cast<double>(QFileInfo(ExportFile()).size()) / (1 << 20);
 } catch (const std::exception& error) {
   state.SkipWithError(error.what());

@@ -42,11 +42,12 @@ class TTextSink {
     buffer_.reserve(kChunk + 4096);
   }
 
-  void Add(const QString& text) {
-    buffer_ += text;
+  // The text to append to in place; EndLine hands full chunks to the file.
+  QString& Buffer() { return buffer_; }
+  void EndLine() {
+    buffer_ += kLineEnd;
     if (buffer_.size() >= kChunk) Flush();
   }
-  void Add(QChar c) { buffer_ += c; }
 
   void Commit() {
     Flush();
@@ -59,7 +60,7 @@ class TTextSink {
   void Flush() {
     if (buffer_.isEmpty()) return;
     Write(encoding_ == TTextEncoding::Gbk ? ToGbk(buffer_) : buffer_.toUtf8());
-    buffer_.clear();
+    buffer_.truncate(0);  // keeps the room, unlike clear()
   }
   void Write(const QByteArray& bytes) {
     if (file_.write(bytes) != bytes.size())
@@ -71,37 +72,58 @@ class TTextSink {
   QString buffer_;
 };
 
-bool NeedsQuotes(const QString& value, QChar delimiter) {
-  for (const QChar c : value)
-    if (c == delimiter || c == u'"' || c == u'\r' || c == u'\n') return true;
+bool NeedsQuotes(const QString& value, char16_t delimiter) {
+  for (const QChar c : value) {
+    const char16_t code = c.unicode();
+    // Every character that asks for quotes (TAB, LF, CR, '"', ',') lies below '-'.
+    if (code < u'-' && (code == delimiter || code == u'"' || code == u'\r' || code == u'\n'))
+      return true;
+  }
   return false;
+}
+
+void AppendDelimited(QString& out, const QString& value, QChar delimiter) {
+  if (!NeedsQuotes(value, delimiter.unicode())) {
+    out += value;
+    return;
+  }
+  out += u'"';
+  for (const QChar c : value) {
+    if (c == u'"') out += u'"';
+    out += c;
+  }
+  out += u'"';
 }
 
 void AddDelimitedLine(TTextSink& sink, const QStringList& values, TDelimitedKind kind) {
   const QChar delimiter = kind == TDelimitedKind::Csv ? QChar(u',') : QChar(u'\t');
+  QString& out = sink.Buffer();
   for (qsizetype index = 0; index < values.size(); ++index) {
-    if (index > 0) sink.Add(delimiter);
-    sink.Add(DelimitedValue(values[index], delimiter));
+    if (index > 0) out += delimiter;
+    AppendDelimited(out, values[index], delimiter);
   }
-  if (kind == TDelimitedKind::TabText && !values.isEmpty()) sink.Add(delimiter);
-  sink.Add(kLineEnd);
+  if (kind == TDelimitedKind::TabText && !values.isEmpty()) out += delimiter;
+  sink.EndLine();
 }
 
 void AddHtmlRow(TTextSink& sink, const QStringList& values) {
-  sink.Add(QStringLiteral("<tr>\r\n"));
-  for (const QString& value : values)
-    sink.Add(QStringLiteral("<td nowrap>") + HtmlEscaped(value) +
-             QStringLiteral("&nbsp;</td>\r\n"));
-  sink.Add(QStringLiteral("</tr>\r\n"));
+  QString& out = sink.Buffer();
+  out += QStringLiteral("<tr>\r\n");
+  for (const QString& value : values) {
+    out += QStringLiteral("<td nowrap>");
+    out += HtmlEscaped(value);
+    out += QStringLiteral("&nbsp;</td>\r\n");
+  }
+  out += QStringLiteral("</tr>");
+  sink.EndLine();
 }
 
 }  // namespace
 
 QString DelimitedValue(const QString& value, QChar delimiter) {
-  if (!NeedsQuotes(value, delimiter)) return value;
-  QString quoted = value;
-  quoted.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + quoted + u'"';
+  QString out;
+  AppendDelimited(out, value, delimiter);
+  return out;
 }
 
 QString HtmlEscaped(const QString& text) {
@@ -146,13 +168,13 @@ int WriteHtmlPage(const QString& path, TDataSet& dataSet, const TExportColumns& 
                   const TExportOptions& options) {
   TExportRowWalk walk(dataSet, columns, options.Progress);
   TTextSink sink(path, TTextEncoding::Utf8, false);
-  sink.Add(
-      QStringLiteral("<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title></title>\r\n"
-                     "</head>\r\n<body>\r\n<table>\r\n"));
+  sink.Buffer() +=
+      (QStringLiteral("<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title></title>\r\n"
+                      "</head>\r\n<body>\r\n<table>\r\n"));
   AddHtmlRow(sink, ExportCaptions(columns));
   QStringList values;
   while (walk.Next(values)) AddHtmlRow(sink, values);
-  sink.Add(QStringLiteral("</table>\r\n</body>\r\n</html>\r\n"));
+  sink.Buffer() += QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
   sink.Commit();
   return walk.Done();
 }
