@@ -25,9 +25,11 @@ TExportRowWalk::TExportRowWalk(TDataSet& dataSet, TExportColumns columns, TExpor
       progress_(std::move(progress)),
       savedRecNo_(dataSet.RecNo()),
       total_(dataSet.RecordCount()) {
-  for (const TExportColumn& column : columns_)
+  for (const TExportColumn& column : columns_) {
     if (column.FieldIndex < 0 || column.FieldIndex >= dataSet.FieldCount())
       throw EError(QStringLiteral("要导出的列 %1 不在数据中.").arg(column.Label));
+    fields_ << dataSet.Field(column.FieldIndex);
+  }
   dataSet_.DisableControls();
   try {
     dataSet_.First();
@@ -49,10 +51,9 @@ TExportRowWalk::~TExportRowWalk() {
 bool TExportRowWalk::Next(QStringList& values) {
   if (done_ > 0) dataSet_.Next();
   if (dataSet_.Eof() || done_ >= total_) return false;
-  values.clear();
-  values.reserve(columns_.size());
-  for (const TExportColumn& column : columns_)
-    values << dataSet_.Field(column.FieldIndex)->DisplayText();
+  values.resize(fields_.size());
+  for (qsizetype index = 0; index < fields_.size(); ++index)
+    values[index] = fields_[index]->DisplayText();
   ++done_;
   if (progress_ && done_ % kProgressStep == 0 && !progress_(done_, total_)) Abort();
   return true;

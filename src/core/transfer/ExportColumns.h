@@ -6,6 +6,7 @@
 #include <functional>
 
 class TDataSet;
+class TField;
 
 // A column to export: the field's index in the data set and the caption its header cell gets.
 struct TExportColumn {
@@ -45,6 +46,7 @@ class TExportRowWalk {
  private:
   TDataSet& dataSet_;
   TExportColumns columns_;
+  QList<const TField*> fields_;
   TExportProgress progress_;
   int savedRecNo_;
   int total_;
