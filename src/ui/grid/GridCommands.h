@@ -50,8 +50,7 @@ class TGridCommands : public QObject {
   // Called after each row of a batch update.
   std::function<void()> BatchProc;
 
-  // "导出", "导出到Excel文档", "导出到Html网页文件", "列选择", "保存表格样式", "排序". The
-  // export dialogs are not part of the program yet, so their commands stay disabled.
+  // "导出", "导出到Excel文档", "导出到Html网页文件", "列选择", "保存表格样式", "排序".
   QAction* ActionExport() const { return export_; }
   QAction* ActionExport2Excel() const { return export2Excel_; }
   QAction* ActionExport2Html() const { return export2Html_; }
