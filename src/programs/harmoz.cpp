@@ -21,6 +21,7 @@
 #include "ui/forms/PubFrm.h"
 #include "ui/members/MemberEditFrm.h"
 #include "ui/operators/PasswordChangerFrm.h"
+#include "ui/transfer/DataImportFrm.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void InstallWindowsSeams() {
   InstallScreenGiftEditor();
   InstallScreenMemberEditor();
   InstallScreenBillEditor();
+  InstallScreenImportWizard();
 }
 
 int Run(TApplication& application) {
