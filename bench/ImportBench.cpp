@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <memory>
 
 #include "BenchSupport.h"
@@ -78,23 +79,36 @@ RMember BlankMember() {
 
 void MemberImport_Harmoz(benchmark::State& state) try {
   const TSheet& sheet = MemberSheet();
+  // Where the time goes: filling the preview, checking it, storing it.
+  qint64 fillMs = 0;
+  qint64 checkMs = 0;
+  qint64 storeMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto file = std::make_unique<TBenchDataFile>();
     auto connection = std::make_unique<TProgramConnection>(*file, TFlush::Disk);
     state.ResumeTiming();
+    QElapsedTimer clock;
+    clock.start();
     TMemberImporter importer(BlankMember(), connection->Database());
     importer.Fill(sheet, importer.AutoMapping(sheet));
+    fillMs += clock.restart();
     if (!importer.Check().isEmpty()) throw std::runtime_error("rows with problems");
+    checkMs += clock.restart();
     if (importer.Store(false) != TImportOutcome::Stored ||
         importer.StoredCount() != sheet.Rows.size())
       throw std::runtime_error("not every row was stored");
+    storeMs += clock.restart();
     state.PauseTiming();
     connection.reset();
     file.reset();
     state.ResumeTiming();
   }
+  const auto rounds = static_cast<double>(state.iterations());
   state.counters["rows"] = static_cast<double>(sheet.Rows.size());
+  state.counters["fill_ms"] = static_cast<double>(fillMs) / rounds;
+  state.counters["check_ms"] = static_cast<double>(checkMs) / rounds;
+  state.counters["store_ms"] = static_cast<double>(storeMs) / rounds;
 } catch (const std::exception& error) {
   state.SkipWithError(error.what());
 }

@@ -263,29 +263,35 @@ QList<TImportProblem> TImporter::Check() {
   TDataSet& preview = *Preview();
   QList<TImportProblem> found;
   BeginCheck();
+  // The text fields whose columns limit their length, with their labels.
+  QList<std::pair<const TField*, QString>> limited;
+  for (const TImportField& field : fields_) {
+    const TField* target = preview.FieldByName(field.Name);
+    const bool text =
+        target->DataType() == TFieldType::String || target->DataType() == TFieldType::WideString;
+    if (text && target->Size() > 0) limited << std::pair{target, field.Label};
+  }
+  const TField* fillProblemsField = preview.FieldByName(kFillProblemsField);
+  TField* problemsField = preview.FieldByName(kProblemsField);
+  const TField* sheetRowField = preview.FieldByName(kSheetRowField);
   preview.DisableControls();
   const int current = preview.RecNo();
   try {
     for (preview.First(); !preview.Eof(); preview.Next()) {
       QStringList problems;
-      const QString fillProblems = preview.FieldByName(kFillProblemsField)->AsString();
+      const QString fillProblems = fillProblemsField->AsString();
       if (!fillProblems.isEmpty()) problems << fillProblems;
       CheckRow(problems);
-      for (const TImportField& field : fields_) {
-        const TField& target = *preview.FieldByName(field.Name);
-        const bool text =
-            target.DataType() == TFieldType::String || target.DataType() == TFieldType::WideString;
-        if (text && target.Size() > 0 && target.AsString().size() > target.Size())
-          problems << QStringLiteral("%1 超过 %2 个字").arg(field.Label).arg(target.Size());
-      }
+      for (const auto& [target, label] : limited)
+        if (target->AsString().size() > target->Size())
+          problems << QStringLiteral("%1 超过 %2 个字").arg(label).arg(target->Size());
       const QString reason = Joined(problems);
-      if (reason != preview.FieldByName(kProblemsField)->AsString()) {
+      if (reason != problemsField->AsString()) {
         preview.Edit();
-        preview.FieldByName(kProblemsField)->SetValue(reason.isEmpty() ? QVariant() : reason);
+        problemsField->SetValue(reason.isEmpty() ? QVariant() : reason);
         preview.Post();
       }
-      if (!reason.isEmpty())
-        found << TImportProblem{preview.FieldByName(kSheetRowField)->AsInteger(), reason};
+      if (!reason.isEmpty()) found << TImportProblem{sheetRowField->AsInteger(), reason};
     }
   } catch (...) {
     preview.EnableControls();
@@ -305,6 +311,10 @@ TImportOutcome TImporter::Store(bool skipRowsWithProblems, const TImportProgress
   try {
     RunInTransaction(database_, [&] {
       written = 0;
+      BeginStore();
+      // Whatever way the work ends, the store's helpers end with it.
+      const std::unique_ptr<TImporter, void (*)(TImporter*)> ending(
+          this, [](TImporter* importer) { importer->EndStore(); });
       const int total = preview.RecordCount();
       int done = 0;
       for (preview.First(); !preview.Eof(); preview.Next(), ++done) {
@@ -418,25 +428,33 @@ void TMemberImporter::BeginCheck() {
 }
 
 void TMemberImporter::CheckRow(QStringList& problems) {
-  const RMember member = Members().AsData();
-  if (member.Name.trimmed().isEmpty()) problems << QStringLiteral("没有会员姓名");
-  if (member.CardNo.isEmpty()) return;
-  const auto holder = storedCardNos_.constFind(member.CardNo);
+  if (Members().NameFld()->AsString().trimmed().isEmpty())
+    problems << QStringLiteral("没有会员姓名");
+  const QString cardNo = Members().CardNoFld()->AsString();
+  if (cardNo.isEmpty()) return;
+  const auto holder = storedCardNos_.constFind(cardNo);
   if (holder != storedCardNos_.constEnd())
-    problems << QStringLiteral("卡号 \"%1\" 已被会员 \"%2\" 使用").arg(member.CardNo, *holder);
-  const int sheetRow = Rows().FieldByName(kSheetRowField)->AsInteger();
-  const auto earlier = sheetCardNos_.constFind(member.CardNo);
+    problems << QStringLiteral("卡号 \"%1\" 已被会员 \"%2\" 使用").arg(cardNo, *holder);
+  const auto earlier = sheetCardNos_.constFind(cardNo);
   if (earlier != sheetCardNos_.constEnd())
-    problems << QStringLiteral("卡号 \"%1\" 与第 %2 行重复").arg(member.CardNo).arg(*earlier);
+    problems << QStringLiteral("卡号 \"%1\" 与第 %2 行重复").arg(cardNo).arg(*earlier);
   else
-    sheetCardNos_.insert(member.CardNo, sheetRow);
+    sheetCardNos_.insert(cardNo, Rows().FieldByName(kSheetRowField)->AsInteger());
+}
+
+void TMemberImporter::BeginStore() {
+  inserts_ = std::make_unique<TMemberInserts>(Database());
+}
+
+void TMemberImporter::EndStore() {
+  inserts_.reset();
 }
 
 bool TMemberImporter::StoreRow() {
   RMember member = Members().AsData();
   member.MemberId = 0;
   member.CardId = 0;
-  return TMemberSet::Save(member, Database());
+  return inserts_->Insert(member);
 }
 
 // Commodities ------------------------------------------------------------------------------

@@ -90,6 +90,9 @@ class TImporter {
   virtual void CheckRow(QStringList& problems) = 0;
   // Starts a check of all rows (loading what is already stored, for instance).
   virtual void BeginCheck() {}
+  // Starts and ends the storing of the rows, inside the import's transaction.
+  virtual void BeginStore() {}
+  virtual void EndStore() {}
   // Writes the current preview row inside the import's transaction; false when nothing was
   // written.
   virtual bool StoreRow() = 0;
@@ -121,12 +124,15 @@ class TMemberImporter : public TImporter {
   void SetValue(const TImportField& field, const QVariant& value, QStringList& problems) override;
   void BeginCheck() override;
   void CheckRow(QStringList& problems) override;
+  void BeginStore() override;
+  void EndStore() override;
   bool StoreRow() override;
   void WriteBlankRow() override;
 
  private:
   TMemberSet& Members() const { return static_cast<TMemberSet&>(Rows()); }
   RMember blank_;
+  std::unique_ptr<TMemberInserts> inserts_;
   QHash<QString, QString> storedCardNos_;  // card number → member name
   QHash<QString, int> sheetCardNos_;       // card number → sheet row
 };

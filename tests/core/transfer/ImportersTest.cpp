@@ -178,6 +178,21 @@ TEST_P(ImportersTest, AStoreErrorNamesTheSheetRowAndLeavesNothingWritten) {
   }
 }
 
+TEST_P(ImportersTest, StoringEveryRowRefusesACardNumberTheSheetRepeats) {
+  WriteCsv(File("twice.csv"), "会员姓名,卡号\r\n甲,C1\r\n乙,C1\r\n", false);
+  TMemberImporter importer(NewMember());
+  FillAuto(importer, ReadFirstSheet(File("twice.csv")));
+  try {
+    importer.Store(false);
+    ADD_FAILURE() << "the repeated card number was stored";
+  } catch (const EError& error) {
+    EXPECT_EQ(error.Message(),
+              "第 3 行不能保存: 会员卡号 \"C1\" 已被会员 \"甲\" 使用, 请换一个卡号.");
+  }
+  EXPECT_EQ(Count("members"), 0);
+  EXPECT_EQ(Count("cards"), 0);
+}
+
 TEST_P(ImportersTest, CancellingTheStoreWritesNothing) {
   WriteCsv(File("gifts.csv"), "礼品名称\r\n杯子\r\n雨伞\r\n毛巾\r\n", false);
   TGiftImporter importer;
