@@ -490,8 +490,17 @@ void TDataImportFrm::btnOk1Click() {
   accept();
 }
 
+void TDataImportFrm::reject() {
+  if (busy_) {
+    stopRequested_ = true;
+    return;
+  }
+  TaFrm::reject();
+}
+
 bool TDataImportFrm::RunWithProgress(const std::function<bool(const TImportProgress&)>& step) {
   stopRequested_ = false;
+  busy_ = true;
   lastRepaint_ = 0;
   ProgressBar1->setValue(0);
   ProgressBar1->show();
@@ -499,6 +508,7 @@ bool TDataImportFrm::RunWithProgress(const std::function<bool(const TImportProgr
   Pages->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const auto restore = [this] {
+    busy_ = false;
     QApplication::restoreOverrideCursor();
     Pages->setEnabled(true);
     ProgressBar1->hide();

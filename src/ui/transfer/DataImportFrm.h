@@ -47,6 +47,8 @@ class TDataImportFrm : public TaFrm {
 
   // Shows the wizard modally; true when rows were stored.
   static bool Execute(TImporter& importer, QWidget* parent = nullptr);
+  // While rows are filled or stored, closing the wizard stops that step instead.
+  void reject() override;
 
   enum TPage { StartPage, SheetPage, MappingPage, PreviewPage };
   TPage Page() const;
@@ -115,5 +117,6 @@ class TDataImportFrm : public TaFrm {
   TSheet sheet_;
   QStandardItemModel* sheetModel_;
   bool stopRequested_ = false;
+  bool busy_ = false;
   qint64 lastRepaint_ = 0;
 };

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -10,6 +13,8 @@
 #include "ImportFixtures.h"
 #include "ScriptedMessageBox.h"
 #include "core/lists/Lists.h"
+#include "ui/catalogue/InfoListFrm.h"
+#include "ui/counter/MainFrm.h"
 #include "ui/forms/Shell.h"
 #include "ui/grid/DataSetModel.h"
 #include "ui/grid/QdDBGrid.h"
@@ -104,6 +109,18 @@ TEST_P(DataImportFrmTest, GoingBackAndForthShowsEachColumnOnceAndStoresOnOk) {
 TEST_P(DataImportFrmTest, StoppingTheStoreOrDeletingRowsKeepsThemOut) {
   InstallImportFileDialogs(std::make_unique<TScriptedFileDialogs>(dir_.filePath("members.xlsx")));
   ToPreview();
+  // Closing the wizard while the preview fills stops the filling.
+  form_->btnPreviewBack1->click();
+  form_->AfterProgress = [this](int done) {
+    if (done == 1) form_->reject();
+  };
+  form_->btnMappingNext1->click();
+  EXPECT_EQ(form_->Page(), TDataImportFrm::MappingPage);
+  EXPECT_EQ(importer_->Preview()->RecordCount(), 0);
+  form_->AfterProgress = nullptr;
+  form_->btnMappingNext1->click();
+  ASSERT_EQ(form_->Page(), TDataImportFrm::PreviewPage);
+
   form_->AfterProgress = [this](int done) {
     if (done == 1) form_->btnStop1->click();
   };
@@ -169,6 +186,37 @@ TEST_P(DataImportFrmTest, StartPageRefusesAMissingFileAndHandsOutTheTemplate) {
   EXPECT_EQ(opened.first().toLocalFile(), form_->TemplatePath());
   EXPECT_EQ(form_->edtTemplate1->text(), form_->TemplatePath());
   EXPECT_TRUE(QFileInfo::exists(form_->TemplatePath()));
+}
+
+TEST_P(DataImportFrmTest, TheMainAndCatalogueWindowsImportAndShowTheNewRows) {
+  WriteCsv(dir_.filePath("members.csv"), "卡号,会员姓名\r\n0100,新会员\r\n", false);
+  WriteCsv(dir_.filePath("gifts.csv"), "礼品名称\r\n杯子\r\n", false);
+  InstallImportWizard([this](TImporter& importer) {
+    auto reader =
+        OpenSheetReader(dir_.filePath(importer.KindName() == "会员" ? "members.csv" : "gifts.csv"));
+    const TSheet sheet = reader->ReadSheet(reader->SheetNames().first());
+    importer.Fill(sheet, importer.AutoMapping(sheet));
+    return importer.Store(false) == TImportOutcome::Stored;
+  });
+  AddMember("老会员", "9001");
+  TmainFrm window;
+  window.MemberList()->FindKeyword(QString());
+  QAction* import = window.Action("MemberImportAction1");
+  ASSERT_NE(import, nullptr);
+  EXPECT_EQ(import->text(), "导入会员...");
+  QList<QAction*> offered;
+  for (QMenu* menu : window.findChildren<QMenu*>()) offered += menu->actions();
+  EXPECT_GE(offered.count(import), 2) << "in the 资料 menu and in the member grid's menu";
+  import->trigger();
+  EXPECT_EQ(window.MemberList()->DataSet()->RecordCount(), 2);
+  EXPECT_TRUE(window.MemberList()->DataSet()->Locate("CardNo", {"0100"}));
+
+  TInfoListFrm* gifts = TInfoListFrm::ShowGifts();
+  EXPECT_EQ(gifts->Rows().DataSet()->RecordCount(), 0);
+  gifts->Action("ImportAction1")->trigger();
+  EXPECT_EQ(gifts->Rows().DataSet()->RecordCount(), 1);
+  delete gifts;
+  InstallImportWizard({});
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(DataImportFrmTest);
