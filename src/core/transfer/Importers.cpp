@@ -238,21 +238,30 @@ void TImporter::SetValue(const TImportField& field, const QVariant& value, QStri
   target.SetValue(*converted);
 }
 
-std::optional<int> TImporter::CategoryNamed(const QString& name) {
-  if (!categories_) {
-    categories_ = std::make_unique<QHash<QString, int>>();
-    TComcataSet categories(&database_);
-    categories.Open();
-    TDataSet& rows = *categories.DataSet();
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-      const QString categoryName = rows.FieldByName("Name")->AsString();
-      if (!categories_->contains(categoryName))
-        categories_->insert(categoryName, rows.FieldByName("Id")->AsInteger());
-    }
+void TImporter::LoadCategories() {
+  if (categories_) return;
+  categories_ = std::make_unique<QHash<QString, int>>();
+  TComcataSet categories(&database_);
+  categories.Open();
+  TDataSet& rows = *categories.DataSet();
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    const QString name = rows.FieldByName("Name")->AsString();
+    const int id = rows.FieldByName("Id")->AsInteger();
+    if (!categories_->contains(name)) categories_->insert(name, id);
+    categoryIds_.insert(id);
   }
+}
+
+std::optional<int> TImporter::CategoryNamed(const QString& name) {
+  LoadCategories();
   const auto found = categories_->constFind(name);
   if (found == categories_->constEnd()) return std::nullopt;
   return *found;
+}
+
+bool TImporter::CategoryExists(int id) {
+  LoadCategories();
+  return categoryIds_.contains(id);
 }
 
 bool TImporter::RowHasProblems() const {
@@ -404,6 +413,15 @@ void TMemberImporter::SetValue(const TImportField& field, const QVariant& value,
     }
     Rows().FieldByName("TypeId")->SetValue(*number);
     Rows().FieldByName("TypeName")->SetValue(CardTypeNames().at(*number));
+    return;
+  }
+  if (field.Name == QLatin1String("CataId")) {
+    const std::optional<qint64> id = IntegerOf(value);
+    if (!id || !CategoryExists(static_cast<int>(*id))) {
+      problems << QStringLiteral("CataId \"%1\" 不是已有分组的编号").arg(TextOf(value));
+      return;
+    }
+    Rows().FieldByName("CataId")->SetValue(*id);
     return;
   }
   if (field.Name == QLatin1String("CataName")) {

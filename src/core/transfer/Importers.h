@@ -100,6 +100,7 @@ class TImporter {
   virtual void WriteBlankRow() = 0;
   // The category key of the name; empty when no category has exactly that name.
   std::optional<int> CategoryNamed(const QString& name);
+  bool CategoryExists(int id);
 
  private:
   void AddPreviewFields();
@@ -108,7 +109,10 @@ class TImporter {
   std::unique_ptr<TRecordSet> rows_;
   QList<TImportField> fields_;
   TDatabase& database_;
+  void LoadCategories();
+  // The categories by name and their keys, read when first needed.
   std::unique_ptr<QHash<QString, int>> categories_;
+  QSet<int> categoryIds_;
   int stored_ = 0;
 };
 

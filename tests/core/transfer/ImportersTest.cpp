@@ -117,17 +117,21 @@ TEST_P(ImportersTest, GiftsAndCommoditiesFromCsvInGbkAndUtf8) {
 
 // The sheet behind the bad-row cases: two good rows between rows that cannot be stored.
 constexpr char kMembersWithProblems[] =
-    "卡号,会员姓名,开户金额,生日,TypeId\r\n"
-    "A1,好人甲,10,1990-01-02,储值卡\r\n"  // row 2: good
-    "A2,,10,,\r\n"                        // row 3: no name
-    "9001,重号,,,\r\n"                    // row 4: card number stored already
-    "A1,同号,,,\r\n"                      // row 5: card number of row 2
-    "A5,坏金额,abc,,\r\n"                 // row 6: not a number
-    "A6,坏日期,,1990-13-45,\r\n"          // row 7: not a date
-    "A7,好人乙,,,2\r\n";                  // row 8: good
+    "卡号,会员姓名,开户金额,生日,TypeId,分组,CataId\r\n"
+    "A1,好人甲,10,1990-01-02,储值卡,,\r\n"  // row 2: good
+    "A2,,10,,,,\r\n"                        // row 3: no name
+    "9001,重号,,,,,\r\n"                    // row 4: card number stored already
+    "A1,同号,,,,,\r\n"                      // row 5: card number of row 2
+    "A5,坏金额,abc,,,,\r\n"                 // row 6: not a number
+    "A6,坏日期,,1990-13-45,,,\r\n"          // row 7: not a date
+    "A7,好人乙,,,2,VIP,\r\n"                // row 8: good
+    "A8,坏卡类,,,5,,\r\n"                   // row 9: no such card kind
+    "A9,坏分组,,,,不存在,\r\n"              // row 10: no such group
+    "B1,坏编号,,,,,99\r\n";                 // row 11: no group has that key
 
 TEST_P(ImportersTest, BadRowsAreReportedByRowAndOnlyGoodRowsOrNoneAreStored) {
   AddMember("老会员", "9001");
+  const int vip = AddCategory("VIP");
   WriteCsv(File("bad.csv"), QString::fromUtf8(kMembersWithProblems), false);
   TMemberImporter importer(NewMember());
   FillAuto(importer, ReadFirstSheet(File("bad.csv")));
@@ -138,6 +142,9 @@ TEST_P(ImportersTest, BadRowsAreReportedByRowAndOnlyGoodRowsOrNoneAreStored) {
       {5, "卡号 \"A1\" 与第 2 行重复"},
       {6, "开户金额 \"abc\" 不是数字"},
       {7, "生日 \"1990-13-45\" 不是日期"},
+      {9, "卡类型 \"5\" 不是 0, 1, 2 或 折扣卡, 储值卡, 计次卡"},
+      {10, "分组 \"不存在\" 不存在"},
+      {11, "CataId \"99\" 不是已有分组的编号"},
   };
   ASSERT_EQ(problems.size(), expected.size());
   for (int index = 0; index < expected.size(); ++index) {
@@ -156,6 +163,7 @@ TEST_P(ImportersTest, BadRowsAreReportedByRowAndOnlyGoodRowsOrNoneAreStored) {
   EXPECT_EQ(StoredMember("A1").TypeId, 1);
   EXPECT_EQ(StoredMember("A1").Birthdate, QDateTime(QDate(1990, 1, 2), QTime(0, 0)));
   EXPECT_EQ(StoredMember("A7").TypeId, 2);
+  EXPECT_EQ(StoredMember("A7").CataId, vip);
 }
 
 TEST_P(ImportersTest, AStoreErrorNamesTheSheetRowAndLeavesNothingWritten) {
