@@ -205,15 +205,23 @@ bool TImporter::Fill(const TSheet& sheet, const TImportMapping& mapping,
       preview.Append();
       WriteBlankRow();
       preview.FieldByName(kSheetRowField)->SetValue(row.Number);
+      // Each value that did not fit is noted with its field ("Field\tproblem" lines), so that
+      // correcting the cell in the preview can drop it.
+      QStringList noted;
       QStringList problems;
       for (int index = 0; index < fields_.size(); ++index) {
         const int column = columns[index];
         if (column < 0 || column >= row.Cells.size() || IsBlank(row.Cells[column])) continue;
-        SetValue(fields_[index], row.Cells[column], problems);
+        QStringList fieldProblems;
+        SetValue(fields_[index], row.Cells[column], fieldProblems);
+        for (const QString& problem : fieldProblems)
+          noted << fields_[index].Name + QLatin1Char('\t') + problem;
+        problems += fieldProblems;
       }
-      const QVariant noted = problems.isEmpty() ? QVariant() : QVariant(Joined(problems));
-      preview.FieldByName(kFillProblemsField)->SetValue(noted);
-      preview.FieldByName(kProblemsField)->SetValue(noted);
+      if (!noted.isEmpty()) {
+        preview.FieldByName(kFillProblemsField)->SetValue(noted.join(QLatin1Char('\n')));
+        preview.FieldByName(kProblemsField)->SetValue(Joined(problems));
+      }
       preview.Post();
     }
     if (progress) progress(total, total);
@@ -264,6 +272,20 @@ bool TImporter::CategoryExists(int id) {
   return categoryIds_.contains(id);
 }
 
+void TImporter::ForgetFillProblems(const QString& fieldName) {
+  TDataSet& preview = *Preview();
+  if (!preview.Active() || preview.IsEmpty()) return;
+  TField* field = preview.FieldByName(kFillProblemsField);
+  QStringList lines = field->AsString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const qsizetype before = lines.size();
+  lines.removeIf(
+      [&](const QString& line) { return line.section(QLatin1Char('\t'), 0, 0) == fieldName; });
+  if (lines.size() == before) return;
+  preview.Edit();
+  field->SetValue(lines.isEmpty() ? QVariant() : QVariant(lines.join(QLatin1Char('\n'))));
+  preview.Post();
+}
+
 bool TImporter::RowHasProblems() const {
   return !rows_->FieldByName(kProblemsField)->AsString().isEmpty();
 }
@@ -288,8 +310,9 @@ QList<TImportProblem> TImporter::Check() {
   try {
     for (preview.First(); !preview.Eof(); preview.Next()) {
       QStringList problems;
-      const QString fillProblems = fillProblemsField->AsString();
-      if (!fillProblems.isEmpty()) problems << fillProblems;
+      for (const QString& line :
+           fillProblemsField->AsString().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        problems << line.section(QLatin1Char('\t'), 1);
       CheckRow(problems);
       for (const auto& [target, label] : limited)
         if (target->AsString().size() > target->Size())

@@ -71,6 +71,9 @@ class TImporter {
   // the database or earlier in the sheet, values that did not fit), shows the problems in the
   // rows' "问题" column and returns them in row order.
   QList<TImportProblem> Check();
+  // Drops what the filling noted against the field in the current preview row: the operator has
+  // typed its value in the preview. Check shows the row's problems again.
+  void ForgetFillProblems(const QString& fieldName);
   // Stores the preview rows in one transaction: every row, or only the rows without problems.
   // A row the store refuses or a database error rolls everything back and raises the error with
   // the sheet row number. Cancelling rolls back too.

@@ -1,5 +1,6 @@
 #include "ui/transfer/DataImportFrm.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -254,6 +255,12 @@ QWidget* TDataImportFrm::CreatePreviewPage() {
                                 QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
   previewGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // A value typed into the preview replaces the one that did not fit; the problems are checked
+  // again once the grid has written it.
+  connect(
+      previewGrid1->itemDelegate(), &QAbstractItemDelegate::commitData, this,
+      [this] { RunCommand([this] { PreviewCellEdited(previewGrid1->currentIndex()); }); },
+      Qt::QueuedConnection);
   TqdPopupMenu* menu = previewGrid1->PopupMenuQd();
   auto* batch = new QAction(QStringLiteral("批量修改选中行的该栏值"), menu);
   batch->setEnabled(false);
@@ -402,6 +409,14 @@ void TDataImportFrm::ArrangePreviewColumns() {
     if (name == QLatin1String("ImportSheetRow") || name == QLatin1String("ImportProblems"))
       model->SetColumnText(column, false);
   }
+}
+
+void TDataImportFrm::PreviewCellEdited(const QModelIndex& index) {
+  TDataSet* preview = importer_.Preview();
+  if (!index.isValid() || index.row() >= preview->RecordCount()) return;
+  preview->SetRecNo(index.row() + 1);
+  importer_.ForgetFillProblems(previewGrid1->DataSource()->FieldNameOf(index.column()));
+  importer_.Check();
 }
 
 void TDataImportFrm::btnPreviewBack1Click() {

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QLabel;
+class QModelIndex;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -62,6 +63,8 @@ class TDataImportFrm : public TaFrm {
   void btnSheetNext1Click();
   void btnMappingNext1Click();
   void btnPreviewBack1Click();
+  // After the operator typed into a preview cell.
+  void PreviewCellEdited(const QModelIndex& index);
   void btnDelete1Click();
   void btnOk1Click();
 

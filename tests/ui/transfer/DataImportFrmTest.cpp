@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "DomainFixture.h"
 #include "ImportFixtures.h"
@@ -157,6 +158,29 @@ TEST_P(DataImportFrmTest, RowsWithProblemsAreListedAndStoredOnlyWhenChosen) {
   form_->btnOk1->click();
   EXPECT_EQ(Count("members"), 2);
   EXPECT_EQ(form_->result(), QDialog::Accepted);
+}
+
+TEST_P(DataImportFrmTest, TypingAFittingValueInThePreviewClearsTheRowsProblem) {
+  WriteCsv(dir_.filePath("amount.csv"), "会员姓名,开户金额\r\n甲,abc\r\n", false);
+  InstallImportFileDialogs(std::make_unique<TScriptedFileDialogs>(dir_.filePath("amount.csv")));
+  ToPreview();
+  TField* problems = importer_->Preview()->FieldByName("ImportProblems");
+  EXPECT_EQ(problems->AsString(), "开户金额 \"abc\" 不是数字");
+  form_->show();
+  TDataSetModel* model = form_->previewGrid1->DataSource();
+  const QModelIndex cell = model->index(0, model->ColumnOf("InitFund"));
+  form_->previewGrid1->setCurrentIndex(cell);
+  form_->previewGrid1->edit(cell);
+  auto* editor = form_->previewGrid1->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("12.5");
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The editor commits, then the wizard checks again: each a posted event.
+  for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+  EXPECT_EQ(problems->AsString(), "");
+  form_->btnOk1->click();
+  EXPECT_EQ(form_->result(), QDialog::Accepted);
+  EXPECT_EQ(Scalar("select count(*) from cards where InitFund=12.5").toInt(), 1);
 }
 
 TEST_P(DataImportFrmTest, StartPageRefusesAMissingFileAndHandsOutTheTemplate) {
