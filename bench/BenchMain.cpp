@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
   RegisterMemberBenchmarks();
   RegisterStoreBenchmarks();
   RegisterExportBenchmarks();
+  RegisterImportBenchmarks();
   RatioReporter reporter(isatty(STDOUT_FILENO) && !HasOption(arguments, "--benchmark_color=false"));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

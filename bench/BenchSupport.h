@@ -32,6 +32,7 @@ TBenchPlan& BenchPlan();
 void RegisterMemberBenchmarks();
 void RegisterStoreBenchmarks();
 void RegisterExportBenchmarks();
+void RegisterImportBenchmarks();
 
 // Whether a writing benchmark runs with the program's own durability (every commit flushed to
 // the disk) or with "pragma synchronous=off" on both sides, which leaves the disk's flush out.

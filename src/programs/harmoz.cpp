@@ -20,6 +20,7 @@
 #include "ui/forms/PubFrm.h"
 #include "ui/members/MemberEditFrm.h"
 #include "ui/operators/PasswordChangerFrm.h"
+#include "ui/transfer/DataImportFrm.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void InstallWindowsSeams() {
   InstallScreenGiftEditor();
   InstallScreenMemberEditor();
   InstallScreenBillEditor();
+  InstallScreenImportWizard();
 }
 
 int Run(TApplication& application) {

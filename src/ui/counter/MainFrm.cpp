@@ -140,6 +140,9 @@ void TmainFrm::CreateActions() {
             TPubFrm::kEdit);
   NewAction(
       "MemberDeleteAction1", "删除", [this] { memberList_->DeleteRecord(); }, TPubFrm::kDelete);
+  NewAction(
+      "MemberImportAction1", "导入会员...", [this] { memberList_->ImportRecords(); },
+      TPubFrm::kImport);
   NewAction("ComcataEditAction1", "商品类别", [] { Tmall::EditCategories(); });
   // The catalogue windows close with the main window.
   NewAction("CommodityListAction1", "商品资料", [this] { Tmall::ShowCommodities(this); });
@@ -201,6 +204,7 @@ QMenuBar* TmainFrm::CreateMenu() {
   records->addAction(Action("ComcataEditAction1"));
   records->addAction(Action("CommodityListAction1"));
   records->addAction(Action("GiftListAction1"));
+  records->addAction(Action("MemberImportAction1"));
   records->addSeparator();
   records->addAction(Action("CardChargeAction1"));
 
@@ -413,6 +417,7 @@ QWidget* TmainFrm::CreateMemberPanel() {
   memberGrid_->SetCellSelect(false);
   memberGrid_->OnDblClick = [this](QObject*) { Action("MemberEditAction1")->trigger(); };
   memberGrid_->PopupMenuQd()->AddActionItem(Action("MemberAddAction1"));
+  memberGrid_->PopupMenuQd()->AddActionItem(Action("MemberImportAction1"));
   memberGrid_->SetColumnEditable(memberList_->FieldByName("ValidIf"), true);
   return panel;
 }
