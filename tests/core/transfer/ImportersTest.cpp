@@ -46,31 +46,40 @@ class ImportersTest : public DomainTest {
 
 TEST_P(ImportersTest, MembersFromAWorkbookOfAnotherProgramAreStoredAsTyped) {
   AddMember("老会员", "9001");
-  const QString path = File("members.xlsx");
-  WriteMemberWorkbook(path);
-  TMemberImporter importer(NewMember());
-  EXPECT_EQ(importer.Preview()->RecordCount(), 0) << "the importer's set opens empty";
-  FillAuto(importer, ReadFirstSheet(path));
-  EXPECT_EQ(importer.Preview()->RecordCount(), 2) << "the blank sheet row gives no row";
-  EXPECT_TRUE(importer.Check().isEmpty());
-  ASSERT_EQ(importer.Store(false), TImportOutcome::Stored);
-  EXPECT_EQ(importer.StoredCount(), 2);
-  EXPECT_EQ(Count("members"), 3);
+  const QString xlsx = File("members.xlsx");
+  WriteMemberWorkbook(xlsx);
+  // The same workbook as LibreOffice saved it in the Excel 97-2003 format.
+  const QString xls = QStringLiteral(HARMOZ_TRANSFER_DATA "/members.xls");
+  for (const QString& path : {xlsx, xls}) {
+    SCOPED_TRACE(path.toStdString());
+    // The second file brings the same two members again.
+    Db().Execute("delete from cards where CardNo in ('0012', '000345')");
+    Db().Execute("delete from members where Name in ('张三', '李四')");
+    const int members = Count("members");
+    TMemberImporter importer(NewMember());
+    EXPECT_EQ(importer.Preview()->RecordCount(), 0) << "the importer's set opens empty";
+    FillAuto(importer, ReadFirstSheet(path));
+    EXPECT_EQ(importer.Preview()->RecordCount(), 2) << "the blank sheet row gives no row";
+    EXPECT_TRUE(importer.Check().isEmpty());
+    ASSERT_EQ(importer.Store(false), TImportOutcome::Stored);
+    EXPECT_EQ(importer.StoredCount(), 2);
+    EXPECT_EQ(Count("members"), members + 2);
 
-  const RMember first = StoredMember("0012");
-  EXPECT_EQ(first.Name, "张三");
-  EXPECT_EQ(first.InitFund, TMoney::FromCents(10050));
-  EXPECT_EQ(first.Appdate, QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
-  EXPECT_EQ(first.Invalidate, QDateTime(QDate(2025, 3, 14), QTime(18, 30)));
-  EXPECT_EQ(first.Notes, "第一行\n他说\"好的\", 就走了");
-  EXPECT_EQ(first.Mobile, "13800138000");
-  EXPECT_TRUE(first.ValidIf);
-  EXPECT_DOUBLE_EQ(first.Discount, 1) << "a new member's full price, not a free card";
-  const RMember second = StoredMember("000345");
-  EXPECT_EQ(second.Name, "李四");
-  EXPECT_EQ(second.InitFund, TMoney());
-  EXPECT_FALSE(second.Invalidate.has_value());
-  EXPECT_NE(second.MemberId, first.MemberId);
+    const RMember first = StoredMember("0012");
+    EXPECT_EQ(first.Name, "张三");
+    EXPECT_EQ(first.InitFund, TMoney::FromCents(10050));
+    EXPECT_EQ(first.Appdate, QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    EXPECT_EQ(first.Invalidate, QDateTime(QDate(2025, 3, 14), QTime(18, 30)));
+    EXPECT_EQ(first.Notes, "第一行\n他说\"好的\", 就走了");
+    EXPECT_EQ(first.Mobile, "13800138000");
+    EXPECT_TRUE(first.ValidIf) << "given as true, or left to the new member's default";
+    EXPECT_DOUBLE_EQ(first.Discount, 1) << "a new member's full price, not a free card";
+    const RMember second = StoredMember("000345");
+    EXPECT_EQ(second.Name, "李四");
+    EXPECT_EQ(second.InitFund, TMoney());
+    EXPECT_FALSE(second.Invalidate.has_value());
+    EXPECT_NE(second.MemberId, first.MemberId);
+  }
 }
 
 TEST_P(ImportersTest, GiftsAndCommoditiesFromCsvInGbkAndUtf8) {

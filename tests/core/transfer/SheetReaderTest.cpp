@@ -14,8 +14,9 @@ class SheetReaderTest : public testing::Test {
   QTemporaryDir dir_;
 };
 
-// Checks the member sheet of WriteMemberWorkbook, whichever reader read it.
-void ExpectMemberSheet(ISheetReader& reader) {
+// Checks the member sheet of WriteMemberWorkbook, whichever reader read it. The .xls reader
+// cannot see boolean cells (freexl does not report them): they read as empty there.
+void ExpectMemberSheet(ISheetReader& reader, bool readsBooleans = true) {
   EXPECT_EQ(reader.SheetNames(), QStringList({"会员", "其他"}));
   const TSheet sheet = reader.ReadSheet("会员");
   EXPECT_EQ(sheet.Labels, QStringList({"卡号", "会员姓名", "开户金额", "办卡日期", "备注", "手机",
@@ -31,7 +32,10 @@ void ExpectMemberSheet(ISheetReader& reader) {
   EXPECT_EQ(first.Cells[3], QVariant(QDateTime(QDate(2024, 3, 15), QTime(0, 0))));
   EXPECT_EQ(first.Cells[4], QVariant(QStringLiteral("第一行\n他说\"好的\", 就走了")));
   EXPECT_DOUBLE_EQ(first.Cells[5].toDouble(), 13800138000.0);
-  EXPECT_TRUE(first.Cells[6].toBool());
+  if (readsBooleans)
+    EXPECT_TRUE(first.Cells[6].toBool());
+  else
+    EXPECT_TRUE(first.Cells[6].isNull());
   EXPECT_EQ(first.Cells[7], QVariant(QDateTime(QDate(2025, 3, 14), QTime(18, 30))));
   const TSheetRow& second = sheet.Rows[1];
   EXPECT_EQ(second.Number, 4);
@@ -71,9 +75,15 @@ TEST_F(SheetReaderTest, ReadsRichTextRunsAsOneText) {
 TEST_F(SheetReaderTest, ReadsTheSameWorkbookSavedAsXlsByAnotherProgram) {
   const QString xlsx = File("members.xlsx");
   WriteMemberWorkbook(xlsx);
-  const QString xls = ConvertToXls(xlsx);
-  if (xls.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: no .xls to read";
-  ExpectMemberSheet(*OpenSheetReader(xls));
+  // data/members.xls is that workbook as LibreOffice saved it; where LibreOffice is installed the
+  // workbook is converted afresh as well.
+  QStringList files = {QStringLiteral(HARMOZ_TRANSFER_DATA "/members.xls")};
+  const QString converted = ConvertToXls(xlsx);
+  if (!converted.isEmpty()) files << converted;
+  for (const QString& xls : files) {
+    SCOPED_TRACE(xls.toStdString());
+    ExpectMemberSheet(*OpenSheetReader(xls), false);
+  }
 }
 
 TEST_F(SheetReaderTest, CsvIsUtf8OrGbkWithQuotedCommasQuotesAndLineBreaks) {
