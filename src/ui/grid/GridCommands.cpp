@@ -48,6 +48,8 @@ TGridCommands::TGridCommands(QWidget* grid, QTableView* view, TDataSetModel* mod
   popupMenu_->AddSeparator();
   popupMenu_->AddActionItem(export2Excel_);
   popupMenu_->AddActionItem(export2Html_);
+  // The export wizard (columns, order, text, CSV, workbook or web page) from every grid.
+  popupMenu_->AddActionItem(export_);
 
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& position) {
