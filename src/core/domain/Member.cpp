@@ -27,9 +27,9 @@ constexpr char kInsertMember[] =
 constexpr char kInsertCard[] =
     "insert into cards(MemberId, CardNo, ValidIf, TypeId, PassWd, InitFund, InitPoint, TimeFund, "
     "Grade, Discount, "
-    "Appdate, Invalidate, Remarks, Handman, "
+    "Appdate, Invalidate, Remarks, Handman, Balance, Consume, Score, "
     "Id)values(:MemberId,:CardNo,:ValidIf,:TypeId,:PassWd,:InitFund,:"
-    "InitPoint,:TimeFund,:Grade,:Discount,:Appdate,:Invalidate,:Remarks,:Handman,:Id)";
+    "InitPoint,:TimeFund,:Grade,:Discount,:Appdate,:Invalidate,:Remarks,:Handman,0,0,0,:Id)";
 constexpr char kUpdateMember[] =
     "update members set Name=:Name, Sex=:Sex, Mobile=:Mobile, CataId=:CataId, Folk=:Folk, "
     "Birthdate=:Birthdate, "
