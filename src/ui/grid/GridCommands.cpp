@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTableView>
 #include <algorithm>
+#include <memory>
 
 #include "core/base/Command.h"
 #include "core/base/MessageBox.h"
@@ -177,6 +178,9 @@ void TGridCommands::BatchUpdateClick() {
       form.AddItem(field->DisplayLabel(), field->FieldName());
   }
   if (form.exec() != QDialog::Accepted) return;
+  batchFieldName_ = form.FieldName();
+  const std::unique_ptr<QString, void (*)(QString*)> ending(&batchFieldName_,
+                                                            [](QString* name) { name->clear(); });
   TBatchUpdate::Run(*DataSet(), form.FieldName(), form.Value(), BatchRows(),
                     manner_.BatchKeepsPosition, BatchProc);
 }

@@ -49,6 +49,8 @@ class TGridCommands : public QObject {
   TDataSet* DataSet() const;
   // Called after each row of a batch update.
   std::function<void()> BatchProc;
+  // The field the running batch update sets (empty outside one), for BatchProc.
+  const QString& BatchFieldName() const { return batchFieldName_; }
 
   // "导出", "导出到Excel文档", "导出到Html网页文件", "列选择", "保存表格样式", "排序".
   QAction* ActionExport() const { return export_; }
@@ -93,6 +95,7 @@ class TGridCommands : public QObject {
   QTableView* view_;
   TDataSetModel* model_;
   TGridManner manner_;
+  QString batchFieldName_;
   std::function<int()> layoutKey_;
   TGridColumns columns_;
   TqdPopupMenu* popupMenu_;

@@ -262,8 +262,17 @@ QWidget* TDataImportFrm::CreatePreviewPage() {
       [this] { RunCommand([this] { PreviewCellEdited(previewGrid1->currentIndex()); }); },
       Qt::QueuedConnection);
   TqdPopupMenu* menu = previewGrid1->PopupMenuQd();
+  // A value set on many rows at once replaces the values that did not fit, like a typed one.
   auto* batch = new QAction(QStringLiteral("批量修改选中行的该栏值"), menu);
-  batch->setEnabled(false);
+  previewGrid1->Commands().BatchProc = [this] {
+    importer_.ForgetFillProblems(previewGrid1->Commands().BatchFieldName());
+  };
+  connect(batch, &QAction::triggered, this, [this] {
+    RunCommand([this] {
+      previewGrid1->Commands().BatchUpdateClick();
+      importer_.Check();
+    });
+  });
   auto* remove = new QAction(QStringLiteral("删除"), menu);
   connect(remove, &QAction::triggered, this, [this] { RunCommand([this] { btnDelete1Click(); }); });
   menu->AddActionItem(batch);

@@ -12,11 +12,15 @@
 
 #include "DomainFixture.h"
 #include "ImportFixtures.h"
+#include "ModalScript.h"
 #include "ScriptedMessageBox.h"
 #include "core/lists/Lists.h"
 #include "ui/catalogue/InfoListFrm.h"
+#include "ui/controls/QdComboBox.h"
+#include "ui/controls/QdPopupMenu.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/forms/Shell.h"
+#include "ui/grid/BatchUpdateFrm.h"
 #include "ui/grid/DataSetModel.h"
 #include "ui/grid/QdDBGrid.h"
 #include "ui/transfer/DataImportFrm.h"
@@ -181,6 +185,38 @@ TEST_P(DataImportFrmTest, TypingAFittingValueInThePreviewClearsTheRowsProblem) {
   form_->btnOk1->click();
   EXPECT_EQ(form_->result(), QDialog::Accepted);
   EXPECT_EQ(Scalar("select count(*) from cards where InitFund=12.5").toInt(), 1);
+}
+
+TEST_P(DataImportFrmTest, ABatchValueOnSelectedRowsClearsTheirProblem) {
+  WriteCsv(dir_.filePath("amount.csv"), "会员姓名,开户金额\r\n甲,abc\r\n乙,12\r\n丙,x\r\n", false);
+  InstallImportFileDialogs(std::make_unique<TScriptedFileDialogs>(dir_.filePath("amount.csv")));
+  ToPreview();
+  form_->show();
+  TDataSetModel* model = form_->previewGrid1->DataSource();
+  QItemSelectionModel* selection = form_->previewGrid1->selectionModel();
+  for (int row : {0, 2})
+    selection->select(model->index(row, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QAction* batch = nullptr;
+  for (QAction* item : form_->previewGrid1->PopupMenuQd()->actions())
+    if (item->text() == "批量修改选中行的该栏值") batch = item;
+  ASSERT_NE(batch, nullptr);
+  ASSERT_TRUE(batch->isEnabled());
+  TModalScript script({[](QDialog& dialog) {
+    auto& form = dynamic_cast<TBatchUpdateFrm&>(dialog);
+    form.cbbItem1->setCurrentIndex(form.Items().indexOf("开户金额"));
+    form.SetValue("20");
+    form.OkBtn1->click();
+  }});
+  batch->trigger();
+  EXPECT_TRUE(script.Done());
+  TField* problems = importer_->Preview()->FieldByName("ImportProblems");
+  for (importer_->Preview()->First(); !importer_->Preview()->Eof(); importer_->Preview()->Next())
+    EXPECT_EQ(problems->AsString(), "");
+  form_->btnOk1->click();
+  EXPECT_EQ(form_->result(), QDialog::Accepted);
+  EXPECT_EQ(Scalar("select count(*) from cards where InitFund=20").toInt(), 2);
+  EXPECT_EQ(Scalar("select count(*) from cards where InitFund=12").toInt(), 1);
 }
 
 TEST_P(DataImportFrmTest, StartPageRefusesAMissingFileAndHandsOutTheTemplate) {
