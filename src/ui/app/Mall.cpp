@@ -6,6 +6,8 @@
 #include "core/config/Company.h"
 #include "core/lists/CardLists.h"
 #include "core/lists/Lists.h"
+#include "core/maintenance/Backup.h"
+#include "core/maintenance/DataClearing.h"
 #include "core/operators/Operator.h"
 #include "ui/catalogue/ComcataEditFrm.h"
 #include "ui/catalogue/InfoListFrm.h"
@@ -13,6 +15,9 @@
 #include "ui/charges/ChargeEditFrm.h"
 #include "ui/charges/ChargeListFrm.h"
 #include "ui/charges/PresentEditFrm.h"
+#include "ui/maintenance/BackupFrm.h"
+#include "ui/maintenance/BusyProgress.h"
+#include "ui/maintenance/ClearDataFrm.h"
 #include "ui/members/MemberEditFrm.h"
 
 Tmall* gMall = nullptr;
@@ -26,7 +31,18 @@ void Tmall::PromptFeedback(bool) {
 }
 
 void Tmall::AutoBackup() {
-  // Backups have not been built yet.
+  TBusyProgress busy(nullptr, QStringLiteral("正在自动备份数据, 请稍候..."));
+  TBackup::RunAutoBackup(DefaultDatabase(), busy.Callback());
+}
+
+void Tmall::OpenBackup(QWidget* parent) {
+  gOperator->CheckRight(kRightBackup, true);
+  if (TFrmBackup::ShowBackupSettings(parent)) TDataClearing::RestartProgram();
+}
+
+void Tmall::ClearData(QWidget* parent) {
+  gOperator->CheckRight(kRightClearData, true);
+  if (TClearDataFrm::Execute(parent)) TDataClearing::RestartProgram();
 }
 
 void Tmall::EditCompany() {
