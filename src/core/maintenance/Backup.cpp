@@ -24,9 +24,15 @@ QString Quoted(const QString& text) {
   return quoted.replace(u'\'', QStringLiteral("''"));
 }
 
+// A new file for the data a restore replaces; never an existing file, which may be the very
+// backup being restored.
 QString SafetyCopyName(const QString& directory, const QString& extension) {
-  return QDir(directory).filePath(QStringLiteral("%1-before-restore-%2%3")
-                                      .arg(ProgramName, TClock::Now().toString(kStamp), extension));
+  const QString base = QDir(directory).filePath(
+      QStringLiteral("%1-before-restore-%2").arg(ProgramName, TClock::Now().toString(kStamp)));
+  QString name = base + extension;
+  for (int number = 2; QFileInfo::exists(name) || QFileInfo::exists(name + ".part"); ++number)
+    name = QStringLiteral("%1-%2%3").arg(base).arg(number).arg(extension);
+  return name;
 }
 
 void EnsureDirectory(const QString& directory) {

@@ -145,8 +145,10 @@ void TSqliteBackup::CheckBackupFile(const QString& file, const QStringList& tabl
     if (integrity == QLatin1String("ok"))
       present = connection.Column("select lower(name) from sqlite_master where type='table'");
   } catch (const EError& error) {
-    throw EError(QStringLiteral("所选文件不是有效的数据备份文件, 没有恢复任何数据.\r\n%1\r\n(%2)")
-                     .arg(file, error.Message()));
+    if (!error.Message().contains(QLatin1String("malformed")))
+      throw EError(QStringLiteral("所选文件不是有效的数据备份文件, 没有恢复任何数据.\r\n%1\r\n(%2)")
+                       .arg(file, error.Message()));
+    integrity = error.Message();
   }
   if (integrity != QLatin1String("ok"))
     throw EError(QStringLiteral("所选备份文件已损坏, 没有恢复任何数据.\r\n%1\r\n(%2)")
