@@ -153,6 +153,10 @@ void TSqliteBackup::CheckBackupFile(const QString& file, const QStringList& tabl
   if (integrity != QLatin1String("ok"))
     throw EError(QStringLiteral("所选备份文件已损坏, 没有恢复任何数据.\r\n%1\r\n(%2)")
                      .arg(file, integrity.left(300)));
+  // An empty file opens as an empty database.
+  if (present.isEmpty())
+    throw EError(
+        QStringLiteral("所选文件不是有效的数据备份文件, 没有恢复任何数据.\r\n%1").arg(file));
   QStringList missing;
   for (const QString& table : tables)
     if (!present.contains(table.toLower())) missing << table;
