@@ -132,6 +132,27 @@ TEST_P(BackupFrmTest, OpenBackupNeedsItsRightAndRestartsAfterARestore) {
   EXPECT_EQ(restarts_, 1);
 }
 
+// The exit chore backs up by the stored plan; a directory that cannot be made is reported.
+TEST_P(BackupFrmTest, AutoBackupAtExitFollowsThePlan) {
+  const QString folder = File("auto");
+  Tmall::AutoBackup();
+  EXPECT_FALSE(QDir(folder).exists());
+  TBackupSettings::Write({kBackupEveryExit, folder});
+  Tmall::AutoBackup();
+  const QStringList files = QDir(folder).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("harmoz-auto-"));
+
+  QFile(File("plain")).open(QIODevice::WriteOnly);
+  TBackupSettings::Write({kBackupEveryExit, File("plain") + "/sub"});
+  try {
+    Tmall::AutoBackup();
+    ADD_FAILURE() << "backed up";
+  } catch (const EError& error) {
+    EXPECT_TRUE(error.Message().contains("无法建立备份目录")) << error.Message().toStdString();
+  }
+}
+
 INSTANTIATE_ON_BOTH_DATABASES(BackupFrmTest);
 
 class ClearDataFrmTest : public MaintenanceFrmTest {};
