@@ -35,6 +35,17 @@ QString SafetyCopyName(const QString& directory, const QString& extension) {
   return name;
 }
 
+// Runs the copy of the data a restore is about to replace; without it nothing is restored.
+template <typename Copy>
+void KeepSafetyCopy(Copy&& copy) {
+  try {
+    copy();
+  } catch (const EError& error) {
+    throw EError(
+        QStringLiteral("无法另存恢复前的数据, 没有恢复任何数据.\r\n%1").arg(error.Message()));
+  }
+}
+
 void EnsureDirectory(const QString& directory) {
   if (!QDir().mkpath(directory)) throw EError(QStringLiteral("无法建立备份目录 %1").arg(directory));
 }
@@ -46,7 +57,7 @@ RRestoreResult RestoreEmbedded(const QString& file, TDatabase& database,
     throw EError(QStringLiteral("所选文件就是正在使用的数据文件, 没有恢复任何数据."));
   TSqliteBackup::CheckBackupFile(file, TBackup::RequiredTables());
   RRestoreResult result{file, SafetyCopyName(QFileInfo(dataFile).absolutePath(), ".db")};
-  TSqliteBackup::Snapshot(dataFile, result.SafetyCopy);
+  KeepSafetyCopy([&] { TSqliteBackup::Snapshot(dataFile, result.SafetyCopy); });
   database.SetConnected(false);
   try {
     TSqliteBackup::CopyInto(file, dataFile, progress);
@@ -61,10 +72,16 @@ RRestoreResult RestoreEmbedded(const QString& file, TDatabase& database,
 RRestoreResult RestorePostgres(const QString& file, TDatabase& database,
                                const TBackupProgress& progress) {
   TBackup::CheckBackup(file, database);
+  // A restore waits without end for the tables another session holds (the archive switches
+  // the lock timeout off), so it runs only while no one else uses the database.
+  if (const int others = TPgTools::OtherSessions(database); others > 0)
+    throw EError(QStringLiteral("还有 %1 个其他连接 (其他电脑上的本程序等) 正在使用这个数据库, "
+                                "没有恢复任何数据.\r\n请先关闭它们, 再进行恢复.")
+                     .arg(others));
   const QString directory = TBackupSettings::EffectiveDirectory(TBackupSettings::Read(database));
   EnsureDirectory(directory);
   RRestoreResult result{file, SafetyCopyName(directory, ".dump")};
-  TPgTools::Dump(database, result.SafetyCopy, progress);
+  KeepSafetyCopy([&] { TPgTools::Dump(database, result.SafetyCopy, progress); });
   // The program's own session holds no lock that the restore would wait for.
   database.SetConnected(false);
   try {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/base/Errors.h"
+#include "core/base/Variants.h"
 #include "core/db/Database.h"
 
 namespace {
@@ -140,4 +141,10 @@ void TPgTools::Restore(const TDatabase& database, const QString& file,
   if (run.ExitCode != 0)
     throw EError(
         QStringLiteral("恢复失败, 数据库仍是恢复之前的数据.\r\npg_restore: %1").arg(run.Errors));
+}
+
+int TPgTools::OtherSessions(TDatabase& database) {
+  return VarToInt(
+      database.Scalar("select count(*) from pg_stat_activity where datname=current_database() and "
+                      "pid<>pg_backend_pid() and backend_type='client backend'"));
 }

@@ -26,4 +26,6 @@ class TPgTools {
   // --if-exists --single-transaction): on failure the database keeps its data.
   static void Restore(const TDatabase& database, const QString& file,
                       const TBackupProgress& progress = {});
+  // How many other client sessions use the connection's database now.
+  static int OtherSessions(TDatabase& database);
 };

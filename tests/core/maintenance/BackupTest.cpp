@@ -167,6 +167,36 @@ TEST_P(BackupTest, RefusesFilesThatAreNoSoundBackupAndKeepsTheData) {
   }
 }
 
+// On the server a restore runs only while no other session uses the database, and one that
+// fails halfway (a view of this database stands in the way of dropping a table) leaves every
+// row as it was.
+TEST_P(BackupTest, ARefusedOrFailedServerRestoreLeavesTheDataAsItWas) {
+  if (!OnPostgres()) GTEST_SKIP() << "the server's restore";
+  Populate();
+  const QString file = BackupFile("good");
+  TBackup::BackupTo(file, Db());
+  AddMember("王五");
+  const TTableRows before = AllRows(Db());
+  const auto expectRefused = [&](const char* reason) {
+    try {
+      TBackup::RestoreFrom(file, Db());
+      ADD_FAILURE() << "restored";
+    } catch (const EError& error) {
+      EXPECT_TRUE(error.Message().contains(reason)) << error.Message().toStdString();
+    }
+    EXPECT_TRUE(Db().Connected());
+    ExpectSameRows(AllRows(Db()), before);
+  };
+  {
+    TDatabase other;
+    other.OpenWith(fresh_->ConnectionString());
+    other.Scalar("select count(*) from gifts");
+    expectRefused("其他连接");
+  }
+  Db().Execute("create view member_names as select Name from members");
+  expectRefused("数据库仍是恢复之前的数据");
+}
+
 TEST_P(BackupTest, AutomaticBackupFollowsThePlanAndKeepsTheNewest) {
   const QString folder = home_.File("auto");
   // Without the settings row the plan reads as none, and storing a plan adds the row.
