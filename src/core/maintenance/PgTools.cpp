@@ -75,6 +75,11 @@ void RemoveFile(const QString& file) {
 }  // namespace
 
 QString TPgTools::Find(const QString& program) {
+  const QString chosenFolder = qEnvironmentVariable(kProgramFolderVariable);
+  if (!chosenFolder.isEmpty()) {
+    const QString candidate = QDir(chosenFolder).filePath(program);
+    return QFileInfo(candidate).isExecutable() ? candidate : QString();
+  }
   const QString onPath = QStandardPaths::findExecutable(program);
   if (!onPath.isEmpty()) return onPath;
   QStringList versions =

@@ -7,13 +7,16 @@
 
 class TDatabase;
 
+inline constexpr char kProgramFolderVariable[] = "HARMOZ_PG_BIN";
+
 // pg_dump and pg_restore for the PostgreSQL connection, run as child processes on this machine
 // with the connection's host, port, user and database. The password reaches them only through
 // the child's environment (PGPASSWORD), never on a command line that other users can read.
 class TPgTools {
  public:
-  // The program's full path: on the search path, else in the newest /usr/lib/postgresql/*/bin;
-  // empty when it is nowhere.
+  // The program's full path: in the folder that HARMOZ_PG_BIN names when it is set (a client
+  // of the server's version, say); else on the search path, else in the newest
+  // /usr/lib/postgresql/*/bin. Empty when it is nowhere.
   static QString Find(const QString& program);
   // Writes the database into the file in the custom format (-Fc), under a temporary name that is
   // renamed when the dump is complete.

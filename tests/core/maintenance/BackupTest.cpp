@@ -15,6 +15,7 @@
 #include "core/domain/Gift.h"
 #include "core/maintenance/Backup.h"
 #include "core/maintenance/DataClearing.h"
+#include "core/maintenance/PgTools.h"
 
 namespace {
 
@@ -195,6 +196,28 @@ TEST_P(BackupTest, ARefusedOrFailedServerRestoreLeavesTheDataAsItWas) {
   }
   Db().Execute("create view member_names as select Name from members");
   expectRefused("数据库仍是恢复之前的数据");
+}
+
+// Without pg_dump and pg_restore the operator is told what to install; nothing is written.
+TEST_P(BackupTest, MissingServerToolsAreNamed) {
+  if (!OnPostgres()) GTEST_SKIP() << "the server's tools";
+  QTemporaryDir empty;
+  qputenv(kProgramFolderVariable, empty.path().toLocal8Bit());
+  const QString file = BackupFile("none");
+  for (const auto& [tool, run] : {std::pair<QString, std::function<void()>>{
+                                      "pg_dump", [&] { TBackup::BackupTo(file, Db()); }},
+                                  {"pg_restore", [&] { TBackup::RestoreFrom(file, Db()); }}}) {
+    QFile(file).open(QIODevice::WriteOnly);
+    try {
+      run();
+      ADD_FAILURE() << "ran " << tool.toStdString();
+    } catch (const EError& error) {
+      EXPECT_TRUE(error.Message().contains("找不到 PostgreSQL 的 " + tool + " 程序"))
+          << error.Message().toStdString();
+    }
+  }
+  qunsetenv(kProgramFolderVariable);
+  EXPECT_EQ(QFileInfo(file).size(), 0);
 }
 
 TEST_P(BackupTest, AutomaticBackupFollowsThePlanAndKeepsTheNewest) {
