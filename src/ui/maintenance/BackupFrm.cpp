@@ -25,12 +25,13 @@ namespace {
 
 const QSize kClientSize(460, 430);
 constexpr int kMostKeptAutoBackups = 999;
+constexpr int kPickButtonWidth = 32;
 
 QString DirectoryNote() {
   if (gDatabase && gDatabase->Kind() == TDatabaseKind::SqlServer)
     return QStringLiteral("注意：这里指的是数据库所在机器的目录.");
   return QStringLiteral(
-      "注意：备份文件保存在本机的这个目录; 不填时保存在程序目录下的 backup 目录.");
+      "注意：备份文件保存在本机的这个目录; 不填时保存在程序数据目录下的 backup 目录.");
 }
 
 }  // namespace
@@ -64,6 +65,7 @@ TFrmBackup::TFrmBackup(QWidget* parent) : TADlgFrm(parent) {
   btnPickDir1 = new QPushButton(QStringLiteral("..."), directoryRow);
   btnPickDir1->setObjectName(QStringLiteral("btnPickDir1"));
   btnPickDir1->setAutoDefault(false);
+  btnPickDir1->setFixedWidth(kPickButtonWidth);
   auto* rowLayout = new QHBoxLayout(directoryRow);
   rowLayout->setContentsMargins(0, 0, 0, 0);
   rowLayout->addWidget(edtBackDir1, 1);
