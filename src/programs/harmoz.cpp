@@ -8,7 +8,6 @@
 #include "core/db/Database.h"
 #include "core/db/ServerProbe.h"
 #include "core/operators/Operator.h"
-#include "core/operators/Rights.h"
 #include "ui/app/Application.h"
 #include "ui/app/Mall.h"
 #include "ui/app/SplashFrm.h"
@@ -22,12 +21,13 @@
 #include "ui/maintenance/ClearDataFrm.h"
 #include "ui/members/MemberEditFrm.h"
 #include "ui/operators/PasswordChangerFrm.h"
+#include "ui/transfer/DataImportFrm.h"
 
 namespace {
 
 void InstallWindowsSeams() {
   TApplication::InstallScreenMessageBox();
-  InstallRightCheck([](int right) { return gOperator->CheckRight(right, true); });
+  InstallOperatorRightCheck();
   InstallScreenPasswordDialog();
   InstallScreenCompanyEditor();
   InstallScreenCommodityEditor();
@@ -35,6 +35,7 @@ void InstallWindowsSeams() {
   InstallScreenMemberEditor();
   InstallScreenBillEditor();
   InstallScreenRestart();
+  InstallScreenImportWizard();
 }
 
 int Run(TApplication& application) {

@@ -47,6 +47,9 @@ class TField {
   int DisplayWidth() const;
   void SetDisplayWidth(int width) { displayWidth_ = width; }
   bool Calculated() const { return calculated_; }
+  // A field the operator may not change through the grids' commands.
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   bool IsNumeric() const;
   // Optional display format for numbers ("0.00") and date-times (Qt format).
   const QString& DisplayFormat() const { return displayFormat_; }
@@ -92,6 +95,7 @@ class TField {
   int size_ = 0;
   int displayWidth_ = 0;
   bool calculated_ = false;
+  bool readOnly_ = false;
   QString displayFormat_;
   int index_ = -1;
 };

@@ -15,7 +15,7 @@ class Tmall : public QObject {
   explicit Tmall(QObject* owner = nullptr) : QObject(owner) {}
 
   // After a successful login: an operator allowed to edit the company profile is asked for it
-  // while it has no name yet.
+  // while it has no name yet; then the tip of the day, when it is switched on.
   virtual void AfterLogin();
   // The feedback form when forced or when the stored prompt flag is on.
   virtual void PromptFeedback(bool force);
@@ -28,6 +28,9 @@ class Tmall : public QObject {
   static void ClearData(QWidget* parent = nullptr);
   // The company profile dialog, editable; needs right 10000.
   static void EditCompany();
+  // The operators and rights dialog, modal; needs right 100001. Data clearing stands first in
+  // its list of rights.
+  static void ManageOperators();
   // The commodity category editor, modal.
   static void EditCategories();
   // The commodity catalogue window ("商品资料") and the gift catalogue window ("礼品资料"): a

@@ -26,6 +26,10 @@ struct TGridManner {
   QString BatchNoDataSetText;
   // What the batch update says without a BatchProc.
   QString BatchNoProcText;
+  // The batch update walks the records in their order over the selected rows and comes back to
+  // the current one (else it takes the selected rows in selection order, the focused row when
+  // none is selected, and stays on the last one).
+  bool BatchKeepsPosition = false;
 };
 
 // The columns and commands of a grid: its six actions and the context menu made of them, the
@@ -46,9 +50,7 @@ class TGridCommands : public QObject {
   // Called after each row of a batch update.
   std::function<void()> BatchProc;
 
-  // "导出", "导出到Excel文档", "导出到Html网页文件", "列选择", "保存表格样式", "排序". The
-  // sort, column and export dialogs are not part of the program yet, so their commands stay
-  // disabled.
+  // "导出", "导出到Excel文档", "导出到Html网页文件", "列选择", "保存表格样式", "排序".
   QAction* ActionExport() const { return export_; }
   QAction* ActionExport2Excel() const { return export2Excel_; }
   QAction* ActionExport2Html() const { return export2Html_; }
@@ -76,11 +78,19 @@ class TGridCommands : public QObject {
   // Drops the context menu below the control.
   void PopupBelow(QWidget* control);
 
+ signals:
+  // The sort dialog gave the data set a new sort order.
+  void Sorted();
+
  private:
+  // The rows the batch update changes, as 0-based positions among the data set's rows.
+  QList<int> BatchRows() const;
+
   QAction* NewAction(const QString& caption, const char* name, bool enabled,
                      void (TGridCommands::*command)());
 
   QWidget* grid_;
+  QTableView* view_;
   TDataSetModel* model_;
   TGridManner manner_;
   std::function<int()> layoutKey_;

@@ -6,6 +6,7 @@
 #include "core/base/Command.h"
 #include "core/db/DataSet.h"
 #include "ui/grid/DataSetModel.h"
+#include "ui/grid/FltrDlgFrm.h"
 #include "ui/grid/GridCursor.h"
 
 namespace {
@@ -19,7 +20,8 @@ const TGridManner kManner{
     .NoDataSetText =
         QStringLiteral("系统错误: 没有为DBGrid.DataSource指定DataSet对象,请与作者联系!"),
     .BatchNoDataSetText = QStringLiteral("没有指定数据集DataSet, 操作被取消."),
-    .BatchNoProcText = QStringLiteral("没有指定更新过程BatchProc, 操作被取消.")};
+    .BatchNoProcText = QStringLiteral("没有指定更新过程BatchProc, 操作被取消."),
+    .BatchKeepsPosition = true};
 
 }  // namespace
 
@@ -48,6 +50,11 @@ TqdDBGrid::TqdDBGrid(QWidget* parent)
           [this](int column) { RunCommand([&] { TitleClick(column); }); });
   // A rebuild of the columns drops the markers from the captions: show them again.
   connect(&Columns(), &TGridColumns::Arranged, this, &TqdDBGrid::ShowMarkers);
+  // The sort dialog's order replaces the titles' one.
+  connect(commands_, &TGridCommands::Sorted, this, [this] {
+    markers_.Clear();
+    ShowMarkers();
+  });
 }
 
 void TqdDBGrid::SetLayoutId(int layoutId) {
@@ -71,8 +78,7 @@ void TqdDBGrid::RebuildColumns() {
 }
 
 void TqdDBGrid::FilterClick() {
-  // The quick-filter dialog is not part of the program yet.
-  commands_->CheckDataSet();
+  if (commands_->CheckDataSet()) TFltrDlgFrm::ShowFilterDialog(DataSet(), this);
 }
 
 void TqdDBGrid::TitleClick(int column) {

@@ -9,6 +9,7 @@
 
 #include "core/base/Command.h"
 #include "core/db/DataSet.h"
+#include "core/grid/QuickFilter.h"
 #include "ui/grid/DataSetModel.h"
 #include "ui/grid/GridCursor.h"
 #include "ui/grid/GridDelegate.h"
@@ -133,18 +134,7 @@ void TqdGridcx::RebuildColumns(bool visible) {
 void TqdGridcx::QuickFilter(const QString& text) {
   TDataSet* dataSet = DataSet();
   if (!dataSet || !dataSet->Active()) return;
-  QStringList conditions;
-  if (!text.isEmpty()) {
-    for (int i = 0; i < dataSet->FieldCount(); ++i) {
-      const TField* field = dataSet->Field(i);
-      const bool textField =
-          field->DataType() == TFieldType::String || field->DataType() == TFieldType::WideString;
-      if (textField && !field->Calculated()) conditions << FilterContains(field->FieldName(), text);
-    }
-  }
-  const QString condition = conditions.join(QStringLiteral(" or "));
-  dataSet->SetFilter(condition);
-  dataSet->SetFiltered(!condition.isEmpty());
+  TQuickFilter::Apply(*dataSet, TQuickFilter::AnyFieldContains(*dataSet, text), false);
 }
 
 void TqdGridcx::AddFooterSum(TField* field) {

@@ -210,14 +210,13 @@ TEST_F(GridTest, CommandsCheckTheDataSetFirst) {
                          "\r\n系统提示: 请先打开数据再操作!\t",
                          "\r\n没有指定更新过程BatchProc, 操作被取消.\t",
                          "\r\n没有指定BatchUpdate更新过程, 操作被取消.\t"}));
-  // Commands whose dialogs are not part of the program yet are shown disabled.
-  EXPECT_FALSE(grid.Commands().ActionSort()->isEnabled());
+  EXPECT_TRUE(grid.Commands().ActionSort()->isEnabled());
   EXPECT_TRUE(grid.Commands().ActionTableStyleSave()->isEnabled());
   QStringList captions;
   for (QAction* item : grid.PopupMenuQd()->actions())
     captions << (item->isSeparator() ? "-" : item->text());
   EXPECT_EQ(captions, QStringList({"排序", "-", "列选择", "保存表格样式", "-", "导出到Excel文档",
-                                   "导出到Html网页文件"}));
+                                   "导出到Html网页文件", "导出"}));
 }
 
 TEST_F(GridTest, PreviewTitlesSortAndArrowsMove) {
