@@ -18,6 +18,7 @@
 #include "ui/counter/ConsumeEditFrm.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/forms/PubFrm.h"
+#include "ui/maintenance/ClearDataFrm.h"
 #include "ui/members/MemberEditFrm.h"
 #include "ui/operators/PasswordChangerFrm.h"
 #include "ui/transfer/DataImportFrm.h"
@@ -33,6 +34,7 @@ void InstallWindowsSeams() {
   InstallScreenGiftEditor();
   InstallScreenMemberEditor();
   InstallScreenBillEditor();
+  InstallScreenRestart();
   InstallScreenImportWizard();
 }
 

@@ -7,6 +7,8 @@
 #include "core/config/KeyValue.h"
 #include "core/lists/CardLists.h"
 #include "core/lists/Lists.h"
+#include "core/maintenance/Backup.h"
+#include "core/maintenance/DataClearing.h"
 #include "core/operators/Operator.h"
 #include "ui/app/Project.h"
 #include "ui/catalogue/ComcataEditFrm.h"
@@ -15,6 +17,9 @@
 #include "ui/charges/ChargeEditFrm.h"
 #include "ui/charges/ChargeListFrm.h"
 #include "ui/charges/PresentEditFrm.h"
+#include "ui/maintenance/BackupFrm.h"
+#include "ui/maintenance/BusyProgress.h"
+#include "ui/maintenance/ClearDataFrm.h"
 #include "ui/members/MemberEditFrm.h"
 #include "ui/operators/OperatorEditorFrm.h"
 #include "ui/operators/OperatorsFrm.h"
@@ -31,7 +36,18 @@ void Tmall::PromptFeedback(bool force) {
 }
 
 void Tmall::AutoBackup() {
-  // Backups have not been built yet.
+  TBusyProgress busy(nullptr, QStringLiteral("正在自动备份数据, 请稍候..."));
+  TBackup::RunAutoBackup(DefaultDatabase(), busy.Callback());
+}
+
+void Tmall::OpenBackup(QWidget* parent) {
+  gOperator->CheckRight(kRightBackup, true);
+  if (TFrmBackup::ShowBackupSettings(parent)) TDataClearing::RestartProgram();
+}
+
+void Tmall::ClearData(QWidget* parent) {
+  gOperator->CheckRight(kRightClearData, true);
+  if (TClearDataFrm::Execute(parent)) TDataClearing::RestartProgram();
 }
 
 void Tmall::EditCompany() {

@@ -22,6 +22,10 @@ class Tmall : public QObject {
 
   // The scheduled backup, run when the main window closes.
   static void AutoBackup();
+  // The backup settings and restore dialog; needs right 10005. A restore restarts the program.
+  static void OpenBackup(QWidget* parent = nullptr);
+  // The data clearing dialog; needs right 100. A clearing restarts the program.
+  static void ClearData(QWidget* parent = nullptr);
   // The company profile dialog, editable; needs right 10000.
   static void EditCompany();
   // The operators and rights dialog, modal; needs right 100001. Data clearing stands first in

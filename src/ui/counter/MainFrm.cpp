@@ -192,8 +192,8 @@ QMenuBar* TmainFrm::CreateMenu() {
   file->addSeparator();
   item(file, "选项设置", nullptr);
   file->addSeparator();
-  item(file, "初始化数据...", nullptr);
-  item(file, "备份与恢复", nullptr);
+  item(file, "初始化数据...", [this] { Tmall::ClearData(this); });
+  item(file, "备份与恢复", [this] { Tmall::OpenBackup(this); });
   file->addSeparator();
   item(file, "更改密码", [] { gOperator->ChangePassword(); });
   item(file, "重新登陆", [this] { Login(false); });
