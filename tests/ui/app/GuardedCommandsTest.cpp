@@ -64,6 +64,10 @@ const RGuardedCommand kGuardedCommands[] = {
     {kRightExport, "表格 导出到Html网页文件",
      [](TCommandPlaces& p) { p.Grid().SaveToHtmlClick(); }},
     {kRightExport, "表格 导出", [](TCommandPlaces& p) { p.Grid().ExportClick(); }},
+    {kRightBackup, "菜单 备份与恢复", [](TCommandPlaces& p) { p.Menu("备份与恢复"); }},
+    {kRightBackup, "Tmall::OpenBackup", [](TCommandPlaces&) { Tmall::OpenBackup(); }},
+    {kRightClearData, "菜单 初始化数据...", [](TCommandPlaces& p) { p.Menu("初始化数据..."); }},
+    {kRightClearData, "Tmall::ClearData", [](TCommandPlaces&) { Tmall::ClearData(); }},
 };
 
 // Every right the operator editor offers except the one given.
