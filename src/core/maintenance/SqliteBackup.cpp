@@ -116,6 +116,9 @@ void TSqliteBackup::Snapshot(const QString& source, const QString& target,
     const QString integrity = IntegrityCheck(partial);
     if (integrity != QLatin1String("ok"))
       throw EError(QStringLiteral("备份文件检查未通过: %1").arg(integrity));
+    // A backup holds what the data file holds (operators' password hashes among it): owner-only,
+    // like the data file.
+    QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(partial).toStdString(),
                             QFile::encodeName(target).toStdString(), error);

@@ -355,6 +355,8 @@ TEST(SqliteSnapshotTest, IsConsistentWhileAnotherConnectionWrites) {
     const QString file = dir.filePath(QStringLiteral("snap%1.db").arg(round));
     TSqliteBackup::Snapshot(fresh.Database().GetDataSource(), file);
     EXPECT_EQ(TSqliteBackup::IntegrityCheck(file), "ok");
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0)
+        << "a backup is owner-only like the data file";
     TDatabase copy;
     copy.OpenWith(QStringLiteral("Provider=SQLite;Data Source=%1;").arg(file));
     const int members = copy.Scalar("select count(*) from members").toInt();
