@@ -40,9 +40,8 @@ QString ShowStored(const TStoredFigure& figure, bool money) {
   return QString::number(figure.Hundredths / 100);
 }
 
-}  // namespace
-
-QList<RCardDifference> TCardCheck::Differences(TDatabase& database) {
+// Every differing figure, as the transaction sees them.
+QList<RCardDifference> ReadDifferences(TDatabase& database) {
   const QMap<int, RCardTotals> recomputed = TCardTotals::RecomputeAll(database);
   QList<RCardDifference> differences;
   const auto cards = database.OpenRows(kStoredTotals);
@@ -65,15 +64,38 @@ QList<RCardDifference> TCardCheck::Differences(TDatabase& database) {
   return differences;
 }
 
+// Runs the work in a transaction that reads from one moment even while counters write: SQLite's
+// transaction holds the write lock, the server's reads one snapshot.
+template <typename Work>
+void RunInOneMoment(TDatabase& database, Work&& work) {
+  RunInTransaction(database, [&] {
+    if (database.Kind() == TDatabaseKind::PostgreSQL)
+      database.Execute(QStringLiteral("set transaction isolation level repeatable read"));
+    return work();
+  });
+}
+
+}  // namespace
+
+QList<RCardDifference> TCardCheck::Differences(TDatabase& database) {
+  if (database.InTransaction()) return ReadDifferences(database);
+  QList<RCardDifference> differences;
+  RunInOneMoment(database, [&] {
+    differences = ReadDifferences(database);
+    return true;
+  });
+  return differences;
+}
+
 QList<RCardDifference> TCardCheck::Repair(TDatabase& database) {
   QList<RCardDifference> differences;
-  RunInTransaction(database, [&] {
-    differences = Differences(database);
+  RunInOneMoment(database, [&] {
+    differences = ReadDifferences(database);
     QSet<int> repaired;
     for (const RCardDifference& difference : differences) {
       if (repaired.contains(difference.CardId)) continue;
-      // Locks the card and recomputes it inside this transaction, so that a counter writing to
-      // it meanwhile is waited for rather than overwritten.
+      // Locks the card and recomputes it. On the server a counter that changed the card since
+      // the snapshot makes the lock fail, and the whole repair is tried again from a new one.
       TMemberSet::UpdateCardTotals(difference.CardId, database);
       repaired.insert(difference.CardId);
     }

@@ -117,6 +117,34 @@ TEST_P(CrashTest, KilledWriterLeavesWholeWritesAndTrueTotals) {
 
 INSTANTIATE_ON_BOTH_DATABASES(CrashTest);
 
+// The checks after a kill see what a half-done write would leave behind.
+class DamageCheckTest : public DomainTest {};
+
+TEST_P(DamageCheckTest, SeesHalfDoneWrites) {
+  const RMember member = AddMember("张三", "K1");
+  RConsume bill = Bill(member.CardId, 10, 0, 10);
+  RConsumedl line;
+  line.CommId = 1;
+  line.Price = TMoney::FromCents(1000);
+  line.Qty = 1;
+  line.Discount = 1;
+  line.Fund = line.Price;
+  bill.Lines << line;
+  ASSERT_TRUE(TConsumeSet::Save(bill));
+  EXPECT_EQ(TDamageCheck(Db(), !OnPostgres()).Faults(), QStringList());
+
+  Db().Execute("insert into consume (Id, CardId, Shldfund, [Point]) values (9, :Card, 5, 0)",
+               {MakeParam("Card", member.CardId)});
+  Db().Execute("insert into consumedl (dlId, MastId, CommId) values (9, 8, 1)");
+  Db().Execute("insert into members (Id, Name) values (9, '李四')");
+  EXPECT_EQ(TDamageCheck(Db(), !OnPostgres()).Faults(),
+            QStringList({"没有明细的消费单: 1", "没有消费单的明细: 1", "没有会员卡的会员: 1",
+                         "会员卡 K1 (张三) 卡内余额: 记录为 -10.00, 按明细重算为 -15.00",
+                         "会员卡 K1 (张三) 消费金额: 记录为 10.00, 按明细重算为 15.00"}));
+}
+
+INSTANTIATE_ON_BOTH_DATABASES(DamageCheckTest);
+
 // Several counters on one server database at once: writers of bills and top-ups on the same few
 // cards. No write fails, no key is handed out twice, and every card's totals follow its rows.
 class CountersTest : public DomainTest {};
@@ -125,7 +153,7 @@ TEST_P(CountersTest, FourCountersOnTheSameCards) {
   if (!OnPostgres()) GTEST_SKIP() << "several counters share a server database";
   constexpr int kWriters = 4;
   constexpr int kCards = 3;
-  const int rounds = LongRun() ? 500 : 60;
+  constexpr int rounds = 500;
   for (int i = 0; i < kCards; ++i) AddMember(QString("会员%1").arg(i));
   QList<QProcess*> writers;
   for (int writer = 0; writer < kWriters; ++writer) {
@@ -133,6 +161,22 @@ TEST_P(CountersTest, FourCountersOnTheSameCards) {
     process->start(HARMOZ_CONCURRENT_WRITER, {fresh_->ConnectionString(), QString::number(writer),
                                               QString::number(rounds), QString::number(kCards)});
     writers << process;
+  }
+  // verify while they write: it reads one moment, so it never sees a write half done.
+  int checksWhileWriting = 0;
+  auto writing = [&] {
+    bool any = false;
+    for (QProcess* process : writers) {
+      process->waitForFinished(0);
+      any = any || process->state() != QProcess::NotRunning;
+    }
+    return any;
+  };
+  while (writing()) {
+    for (const RCardDifference& difference : TCardCheck::Differences(Db()))
+      ADD_FAILURE() << "while the counters write: " << DescribeDifference(difference).toStdString();
+    ++checksWhileWriting;
+    QThread::msleep(20);
   }
   int failed = 0;
   int retries = 0;
@@ -155,8 +199,9 @@ TEST_P(CountersTest, FourCountersOnTheSameCards) {
     ADD_FAILURE() << DescribeDifference(difference).toStdString();
   std::printf(
       "%d counters x %d bills and top-ups: %d failed writes, %d duplicate keys, %d totals "
-      "differences, %d writes tried again\n",
-      kWriters, rounds, failed, duplicates, static_cast<int>(differences.size()), retries);
+      "differences, %d writes tried again, %d checks while writing\n",
+      kWriters, rounds, failed, duplicates, static_cast<int>(differences.size()), retries,
+      checksWhileWriting);
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(duplicates, 0);
   EXPECT_EQ(Count("consume"), written);
