@@ -181,7 +181,8 @@ TEST_P(CountersTest, FourCountersOnTheSameCards) {
   int failed = 0;
   int retries = 0;
   for (QProcess* process : writers) {
-    EXPECT_TRUE(process->waitForFinished(900000));
+    // Ended: the loop above waited for every writer.
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
     const QString output = QString::fromUtf8(process->readAllStandardOutput());
     EXPECT_EQ(process->exitCode(), 0)
         << output.toStdString() << process->readAllStandardError().toStdString();
