@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QTextStream>
+#include <QThread>
+#include <thread>
 
 #include "DomainFixture.h"
+#include "core/db/BusyRetry.h"
 #include "core/domain/CardTotals.h"
 #include "core/maintenance/AdminCommands.h"
 #include "core/maintenance/CardCheck.h"
@@ -102,6 +105,47 @@ TEST_P(CardCheckTest, DriftedCardsAreReportedAndRepaired) {
   EXPECT_TOTALS(cards_[0], 89.5, 30.5, 20);
   EXPECT_TOTALS(cards_[3], 0, 0, 0);
   EXPECT_EQ(Admin({"verify"}), 0);
+}
+
+// A counter that changes a drifted card while the repair waits for it: the repair starts again
+// from a new snapshot rather than failing or writing totals without the counter's top-up.
+TEST_P(CardCheckTest, RepairMeetingACounterStartsAgain) {
+  if (!OnPostgres()) GTEST_SKIP() << "the embedded file lets one writer in at a time";
+  Db().Execute("update cards set Score=0 where Id=:Id", {MakeParam("Id", cards_[0])});
+  TDatabase counter;
+  counter.OpenWith(fresh_->ConnectionString());
+  counter.BeginTrans();
+  RCharge charge;
+  charge.CardId = cards_[0];
+  charge.Charfund = TMoney::FromCents(500);
+  charge.Chardate = QDate(2026, 12, 2).startOfDay();
+  ASSERT_TRUE(TChargeSet::Save(charge, counter));
+
+  const int retriesBefore = TBusyRetry::Retries();
+  QList<RCardDifference> repaired;
+  QString repairError;
+  std::thread repair([&] {
+    try {
+      TDatabase own;
+      own.OpenWith(fresh_->ConnectionString());
+      repaired = TCardCheck::Repair(own);
+    } catch (const EError& error) {
+      repairError = error.Message();
+    }
+  });
+  // Commit once the repair waits for the card.
+  while (Scalar("select count(*) from pg_locks where not granted").toInt() == 0)
+    QThread::msleep(10);
+  counter.CommitTrans();
+  repair.join();
+
+  EXPECT_EQ(repairError, QString());
+  EXPECT_GT(TBusyRetry::Retries(), retriesBefore);
+  // The counter's save put the card right; the repair's new snapshot finds nothing left to do
+  // and writes nothing older over it.
+  EXPECT_TRUE(repaired.isEmpty());
+  EXPECT_TOTALS(cards_[0], 94.5, 30.5, 20);
+  EXPECT_TRUE(TCardCheck::Differences(Db()).isEmpty());
 }
 
 TEST(CardCheckArgumentsTest, RepairOnlyBelongsToVerify) {

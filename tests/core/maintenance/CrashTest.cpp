@@ -60,9 +60,6 @@ class CrashTest : public DomainTest {
   void SetUp() override {
     DomainTest::SetUp();
     if (IsSkipped()) return;
-    if (!OnPostgres()) {
-      ASSERT_EQ(VarToStr(Db().Scalar("pragma journal_mode=wal")), "wal");
-    }
     Db().Execute("insert into gifts (Id, Name, [Point], Stock) values (1, '水杯', 1, 1000000)");
     for (int i = 0; i < kCards; ++i) AddMember(QString("会员%1").arg(i), QString("C%1").arg(i));
   }
@@ -99,8 +96,11 @@ class CrashTest : public DomainTest {
     std::printf(
         "%s: %d kills, %d faults; the database holds %d bills, %d lines, %d top-ups, %d "
         "redemptions, %d members\n",
-        OnPostgres() ? "PostgreSQL" : "SQLite", kills, faults, bills, Count("consumedl"),
-        Count("charges"), Count("presents"), Count("members"));
+        OnPostgres()
+            ? "PostgreSQL"
+            : qPrintable("SQLite, journal " + VarToStr(Db().Scalar("pragma journal_mode"))),
+        kills, faults, bills, Count("consumedl"), Count("charges"), Count("presents"),
+        Count("members"));
     RecordProperty("Kills", kills);
     RecordProperty("Faults", faults);
     // The writer got real work done between the kills.
@@ -109,10 +109,19 @@ class CrashTest : public DomainTest {
 };
 
 TEST_P(CrashTest, KilledWriterLeavesWholeWritesAndTrueTotals) {
-  if (OnPostgres())
+  if (OnPostgres()) {
     KillRepeatedly(LongRun() ? 50 : 10, 400);
-  else
-    KillRepeatedly(LongRun() ? 200 : 20, 250);
+    return;
+  }
+  ASSERT_EQ(VarToStr(Db().Scalar("pragma journal_mode=wal")), "wal");
+  KillRepeatedly(LongRun() ? 200 : 20, 250);
+}
+
+// The file as the program makes it, with SQLite's rollback journal.
+TEST_P(CrashTest, KilledWriterOnTheRollbackJournal) {
+  if (OnPostgres()) GTEST_SKIP() << "the journal is the embedded file's";
+  ASSERT_EQ(VarToStr(Db().Scalar("pragma journal_mode")), "delete");
+  KillRepeatedly(LongRun() ? 200 : 20, 250);
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(CrashTest);
