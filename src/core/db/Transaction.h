@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Errors.h"
 #include "core/db/BusyRetry.h"
 #include "core/db/Database.h"
 

@@ -5,6 +5,7 @@
 #include "core/base/Errors.h"
 #include "core/base/Variants.h"
 #include "core/db/Transaction.h"
+#include "core/domain/CardTotals.h"
 #include "core/domain/Keys.h"
 #include "core/domain/RecordDescription.h"
 
@@ -48,20 +49,6 @@ constexpr char kCardNoHolder[] =
     "and c.Id<>:Id";
 constexpr char kDeleteCard[] = "delete from cards where MemberId=:MemberId";
 constexpr char kDeleteMember[] = "delete from members where Id=:MemberId";
-
-// Amounts are summed in whole cents, so that no floating-point column can make a total drift.
-// A bill debits the card by what was not paid in cash, never below zero.
-constexpr char kBillTotals[] =
-    "select sum(round(coalesce(Shldfund,0)*100, 0)), sum(Point), sum(case when "
-    "coalesce(Shldfund,0)>coalesce(Payfund,0) then round((coalesce(Shldfund,0)-coalesce(Payfund,0))"
-    "*100, 0) else 0 end) from consume where CardId=:CardId";
-constexpr char kChargeTotal[] =
-    "select sum(round(coalesce(Charfund,0)*100, 0)+round(coalesce(Songfund,0)*100, 0)) from "
-    "charges "
-    "where CardId=:CardId";
-constexpr char kPointsSpent[] = "select sum(Point) from presents where CardId=:CardId";
-constexpr char kUpdateTotals[] =
-    "update cards set Balance=:Balance, Consume=:Consume, Score=:Score where Id=:Id";
 
 const TRecordDescription<RMember>& MemberRecord() {
   using T = TFieldType;
@@ -201,25 +188,7 @@ bool TMemberSet::LoadById(int memberId, RMember& member, TDatabase& database) {
 bool TMemberSet::UpdateCardTotals(int cardId, TDatabase& database) {
   if (cardId < 1) return false;
   TKeys::LockCard(cardId, database);
-  const TDBParameters card = {MakeParam("CardId", cardId)};
-  // Read straight from the query: a failing read must stop the save rather than write totals
-  // without the bills (a record set would only show the error).
-  QSqlQuery bills = database.OpenQuery(kBillTotals, card);
-  if (!bills.next()) {
-    const QSqlError error = bills.lastError();
-    throw EDatabaseError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
-                         kBillTotals);
-  }
-  const TMoney consumed = TMoney::FromCents(VarToInt64(bills.value(0)));
-  const qint64 pointsEarned = VarToInt64(bills.value(1));
-  const TMoney debited = TMoney::FromCents(VarToInt64(bills.value(2)));
-  const TMoney toppedUp = TMoney::FromCents(VarToInt64(database.Scalar(kChargeTotal, card)));
-  const qint64 pointsSpent = VarToInt64(database.Scalar(kPointsSpent, card));
-  return database.ExecuteCount(
-             kUpdateTotals,
-             {MakeParam("Balance", QVariant::fromValue(toppedUp - debited)),
-              MakeParam("Consume", QVariant::fromValue(consumed)),
-              MakeParam("Score", pointsEarned - pointsSpent), MakeParam("Id", cardId)}) == 1;
+  return TCardTotals::Store(cardId, TCardTotals::Recompute(cardId, database), database);
 }
 
 // The inserts of one statement: the columns whose values its markers take, the key marker

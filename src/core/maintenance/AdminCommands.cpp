@@ -1,18 +1,25 @@
 #include "core/maintenance/AdminCommands.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <optional>
 
 #include "core/base/Errors.h"
+#include "core/base/Variants.h"
 #include "core/config/Configer.h"
 #include "core/config/Startup.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
+#include "core/maintenance/CardCheck.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "用法: harmoz-admin init [连接字符串]\n"
     "      harmoz-admin check [连接字符串]\n"
+    "      harmoz-admin verify [--repair] [连接字符串]\n"
+    "verify 按充值、消费和兑换明细重算每张会员卡的余额、消费金额和积分, 列出与记录不符的;\n"
+    "加 --repair 时在一个事务中写入重算的数字.\n"
     "不给连接字符串时使用 cfg.ini 中的连接. 服务器的密码不写在连接字符串里: 取环境变量\n"
     "HARMOZ_DB_PASSWORD, 没有时在终端上询问 (命令行上的密码其他本机用户看得到). 例如:\n"
     "  \"Provider=PostgreSQL;Data Source=127.0.0.1;Port=5432;Initial Catalog=harmoz;User "
@@ -46,6 +53,48 @@ int Check(TDatabase& database, QTextStream& out) {
   return problems.isEmpty() ? 0 : 1;
 }
 
+int Verify(TDatabase& database, bool repair, QTextStream& out) {
+  const QList<RCardDifference> differences =
+      repair ? TCardCheck::Repair(database) : TCardCheck::Differences(database);
+  for (const RCardDifference& difference : differences)
+    out << DescribeDifference(difference) << Qt::endl;
+  const int cards = VarToInt(database.Scalar(QStringLiteral("select count(*) from cards")));
+  if (differences.isEmpty()) {
+    out << "全部 " << cards << " 张会员卡的余额、消费金额和积分与明细相符." << Qt::endl;
+    return 0;
+  }
+  QSet<int> differing;
+  for (const RCardDifference& difference : differences) differing.insert(difference.CardId);
+  if (repair) {
+    out << "已按明细改正 " << differing.size() << " 张会员卡的合计." << Qt::endl;
+    return 0;
+  }
+  out << differing.size() << " 张会员卡的合计与明细不符 (共 " << cards
+      << " 张). 用 verify --repair 按明细改正." << Qt::endl;
+  return 1;
+}
+
+// The command, its --repair switch and the connection string, in any order after the command.
+struct TAdminArguments {
+  QString Command;
+  bool Repair = false;
+  QStringList Rest;
+};
+
+std::optional<TAdminArguments> ParseArguments(const QStringList& arguments) {
+  if (arguments.isEmpty()) return std::nullopt;
+  TAdminArguments parsed{arguments[0], false, {}};
+  for (const QString& argument : arguments.mid(1)) {
+    if (argument == QLatin1String("--repair") && parsed.Command == QLatin1String("verify"))
+      parsed.Repair = true;
+    else
+      parsed.Rest << argument;
+  }
+  const QStringList commands = {"init", "check", "verify"};
+  if (!commands.contains(parsed.Command) || parsed.Rest.size() > 1) return std::nullopt;
+  return parsed;
+}
+
 }  // namespace
 
 int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -54,18 +103,20 @@ int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream&
 
 int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                     const TPasswordSources& passwords) {
-  if (arguments.isEmpty() || arguments.size() > 2 ||
-      (arguments[0] != QLatin1String("init") && arguments[0] != QLatin1String("check"))) {
+  const std::optional<TAdminArguments> parsed = ParseArguments(arguments);
+  if (!parsed) {
     err << kUsage;
     return 2;
   }
-  const QString given = arguments.size() == 2 ? arguments[1] : TConfiger().GetConnectionString();
+  const QString& command = parsed->Command;
+  const QString given =
+      parsed->Rest.isEmpty() ? TConfiger().GetConnectionString() : parsed->Rest.first();
   try {
     const QString connectionString = WithServerPassword(given, passwords);
     // A new embedded file is created with the schema; init on it is then done.
     if (TDatabase::KindOf(connectionString) == TDatabaseKind::Embedded) {
       const QString file = ConnectionStringProperty(connectionString, "Data Source");
-      if (!file.isEmpty() && !QFileInfo::exists(file) && arguments[0] == QLatin1String("init")) {
+      if (!file.isEmpty() && !QFileInfo::exists(file) && command == QLatin1String("init")) {
         TSchema::CreateEmbeddedFile(file);
         out << "已建立数据文件 " << file << Qt::endl;
         return 0;
@@ -73,7 +124,9 @@ int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     }
     TDatabase database;
     database.OpenWith(connectionString);
-    return arguments[0] == QLatin1String("init") ? Init(database, out, err) : Check(database, out);
+    if (command == QLatin1String("init")) return Init(database, out, err);
+    if (command == QLatin1String("check")) return Check(database, out);
+    return Verify(database, parsed->Repair, out);
   } catch (const EError& error) {
     err << "失败: " << error.Message() << Qt::endl;
     return 2;

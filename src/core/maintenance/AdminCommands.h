@@ -5,10 +5,13 @@
 
 #include "core/maintenance/ServerPassword.h"
 
-// harmoz-admin: prepares an empty server database ("init") and reports whether a database has
-// every table and column ("check"), for the connection in cfg.ini or one given after the command.
+// harmoz-admin: prepares an empty server database ("init"), reports whether a database has
+// every table and column ("check"), and checks every card's totals against its rows ("verify",
+// with "--repair" writing the recomputed ones), for the connection in cfg.ini or one given after
+// the command.
 // A server connection given without its password takes it from the sources (WithServerPassword).
-// Returns the process exit code: 0 done, 1 refused or incomplete, 2 usage or connection failure.
+// Returns the process exit code: 0 done, 1 refused, incomplete or cards that differ (not
+// repaired), 2 usage or connection failure.
 int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                     const TPasswordSources& passwords);
 // The same with this process's password sources.
