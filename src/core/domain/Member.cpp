@@ -5,6 +5,7 @@
 #include "core/base/Errors.h"
 #include "core/base/Variants.h"
 #include "core/db/Transaction.h"
+#include "core/domain/Filters.h"
 #include "core/domain/Keys.h"
 #include "core/domain/RecordDescription.h"
 
@@ -16,6 +17,16 @@ constexpr char kListQuery[] =
     "on m.Id=c.MemberId)  left join comcatas a on m.CataId=a.Id)  left join cardtypes t on "
     "c.TypeId=t.Id)  %s "
     "order by m.Id";
+
+// The rows of the list query, for counting what a filter finds: the other joins go by key and
+// add no rows.
+constexpr char kCountQuery[] =
+    "select count(*) from members m left join cards c on m.Id=c.MemberId %s";
+// The members of a page: the next ones the filter selects, in key order. A page holds whole
+// members, with every card of each.
+constexpr char kPageMembers[] =
+    "select count(*), max(Id) from (select distinct m.Id from members m left join cards c on "
+    "m.Id=c.MemberId %s order by m.Id limit %d) p";
 
 constexpr char kInsertMember[] =
     "insert into members(Name, Sex, Mobile, CataId, Folk, Birthdate, IdCode, Company, Duty, "
@@ -144,6 +155,51 @@ QString ValidityName(bool valid) {
 
 TMemberSet::TMemberSet(TDatabase* database) : TListSet(MemberRecord(), kListQuery, database) {
   FieldByName("ValidIf")->OnGetText = ShowTick;
+}
+
+int TMemberSet::SearchPage(int pageSize) {
+  pageActive_ = false;
+  pageSize_ = pageSize > 0 ? pageSize : kMemberPageSize;
+  pageWhere_ = Where().WhereClause(Database().Dialect());
+  foundCount_ = VarToInt64(
+      Database().Scalar(WithWhereClause(kCountQuery, pageWhere_.Text), pageWhere_.Params));
+  lastMemberId_ = QVariant();
+  const int read = ReadPage(true);
+  pageActive_ = true;
+  return read;
+}
+
+int TMemberSet::NextPage() {
+  if (!HasNextPage()) return 0;
+  return ReadPage(false);
+}
+
+int TMemberSet::ReadPage(bool first) {
+  TWhereClause where = pageWhere_;
+  if (!first) {
+    where.Text += (where.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
+                  QStringLiteral("m.Id>:AfterMemberId");
+    where.Params << MakeParam("AfterMemberId", lastMemberId_);
+  }
+  const auto bounds =
+      Database().OpenRows(WithWhereClause(kPageMembers, where.Text)
+                              .replace(QLatin1String("%d"), QString::number(pageSize_)),
+                          where.Params);
+  const bool counted = bounds->Next();
+  const qint64 members = counted ? VarToInt64(bounds->Value(0)) : 0;
+  pageEnd_ = members < pageSize_;
+  if (members == 0) {
+    if (first) OpenSql(WithWhereClause(kListQuery, QStringLiteral(" where 1=0")));
+    return 0;
+  }
+  const QVariant lastMember = bounds->Value(1);
+  where.Text += (where.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
+                QStringLiteral("m.Id<=:UpToMemberId");
+  where.Params << MakeParam("UpToMemberId", lastMember);
+  const QString sql = WithWhereClause(kListQuery, where.Text);
+  const int read = first ? OpenSql(sql, where.Params) : AppendSql(sql, where.Params);
+  lastMemberId_ = lastMember;
+  return read;
 }
 
 bool TMemberSet::Save(RMember& member, TDatabase& database) {
