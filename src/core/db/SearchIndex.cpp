@@ -349,6 +349,18 @@ QStringList TSearchIndexes::Upgrade(TDatabase& database) {
   }
 }
 
+void TSearchIndexes::Drop(TDatabase& database) {
+  for (const TSearchSource& source : Sources()) {
+    if (database.Dialect() == TSqlDialect::SQLite) {
+      ExecuteAll(database, SqliteDrop(source));
+    } else if (database.Dialect() == TSqlDialect::PostgreSQL) {
+      ExecuteAll(database, PostgresPairDrop(source));
+      for (const QString& index : TrigramIndexes(source))
+        database.Execute(QStringLiteral("drop index if exists %1").arg(index));
+    }
+  }
+}
+
 QStringList TSearchIndexes::Check(TDatabase& database) {
   const TSqlDialect dialect = database.Dialect();
   if (dialect == TSqlDialect::SqlServer) return {};

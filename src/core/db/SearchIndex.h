@@ -37,6 +37,8 @@ class TSearchIndexes {
   // Creates (again) the indexes of every source that lacks a piece, filled from its rows; inside
   // the caller's transaction. Returns one line for every source made.
   static QStringList Upgrade(TDatabase& database);
+  // Removes every index piece, for loading many rows at once before Upgrade builds them again.
+  static void Drop(TDatabase& database);
   // On PostgreSQL: a warning when the database's character classification (LC_CTYPE) is C, under
   // which the trigram indexes cannot help Chinese keywords; empty otherwise.
   static QString CharacterTypeWarning(TDatabase& database);
