@@ -52,8 +52,9 @@ enum class TKeywordReach {
 };
 
 // The index look-up of one keyword: the keys of the rows whose columns may hold it. The rows it
-// gives are a superset of the rows whose columns contain the keyword (it never misses one), so the
-// caller keeps its like condition for the exact answer.
+// gives are a superset of the rows whose columns contain the keyword (it misses none; on SQLite the
+// pairs cover texts of up to 4096 characters), so the caller keeps its like condition for the
+// exact answer.
 class TKeywordLookup {
  public:
   TKeywordLookup(TSqlDialect dialect, const QString& keyword);
