@@ -165,11 +165,13 @@ struct TKeywordCase {
 
 void CompareKeywords(TDatabase& database, const QList<TKeywordCase>& cases, int runs,
                      int scanRuns) {
-  Print(QStringLiteral("%1 %2 %3 %4 %5 %6")
+  Print(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
             .arg(QStringLiteral("keyword"), -28)
             .arg(QStringLiteral("rows"), 7)
             .arg(QStringLiteral("scan"), 11)
             .arg(QStringLiteral("indexed"), 11)
+            .arg(QStringLiteral("ratio"), 8)
+            .arg(QStringLiteral("1st page"), 11)
             .arg(QStringLiteral("ratio"), 8)
             .arg(QStringLiteral("same rows")));
   for (const TKeywordCase& keywordCase : cases) {
@@ -179,22 +181,29 @@ void CompareKeywords(TDatabase& database, const QList<TKeywordCase>& cases, int 
         MedianSeconds(scanRuns, [&] { Search(scanned, keywordCase.Keyword, false); });
     const double quick = MedianSeconds(runs, [&] { Search(indexed, keywordCase.Keyword, true); });
     const bool same = CardIds(scanned) == CardIds(indexed);
-    Print(QStringLiteral("%1 %2 %3 %4 %5 %6")
+    // What the member panel does: the first page.
+    TMemberSet paged(&database);
+    paged.Where().FieldByName("Keyword")->SetValue(keywordCase.Keyword);
+    const double page = MedianSeconds(runs, [&] { paged.SearchPage(); });
+    Print(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
               .arg(keywordCase.Label + u' ' + keywordCase.Keyword, -28)
               .arg(indexed.DataSet()->RecordCount(), 7)
               .arg(Millis(scan), 11)
               .arg(Millis(quick), 11)
               .arg(QString::number(scan / quick, 'f', 0) + u'x', 8)
+              .arg(Millis(page), 11)
+              .arg(QString::number(scan / page, 'f', 0) + u'x', 8)
               .arg(same ? QStringLiteral("yes") : QStringLiteral("NO")));
   }
 }
 
 void ComparePages(TDatabase& database, const QStringList& keywords, int runs, int scanRuns) {
-  Print(QStringLiteral("%1 %2 %3 %4 %5")
+  Print(QStringLiteral("%1 %2 %3 %4 %5 %6")
             .arg(QStringLiteral("many rows: keyword"), -28)
             .arg(QStringLiteral("found"), 7)
             .arg(QStringLiteral("all rows"), 11)
-            .arg(QStringLiteral("page+count"), 11)
+            .arg(QStringLiteral("1st page"), 11)
+            .arg(QStringLiteral("count"), 11)
             .arg(QStringLiteral("next page"), 11));
   for (const QString& keyword : keywords) {
     TMemberSet all(&database);
@@ -202,12 +211,19 @@ void ComparePages(TDatabase& database, const QStringList& keywords, int runs, in
     TMemberSet paged(&database);
     paged.Where().FieldByName("Keyword")->SetValue(keyword);
     const double first = MedianSeconds(runs, [&] { paged.SearchPage(); });
+    const double count = MedianSeconds(runs,
+                                       [&] {
+                                         paged.SearchPage();
+                                         paged.FoundCount();
+                                       }) -
+                         first;
     const double next = MedianSeconds(runs, [&] { paged.NextPage(); });
-    Print(QStringLiteral("%1 %2 %3 %4 %5")
+    Print(QStringLiteral("%1 %2 %3 %4 %5 %6")
               .arg(QStringLiteral("many rows: ") + keyword, -28)
               .arg(paged.FoundCount(), 7)
               .arg(Millis(scan), 11)
               .arg(Millis(first), 11)
+              .arg(Millis(count), 11)
               .arg(Millis(next), 11));
   }
 }

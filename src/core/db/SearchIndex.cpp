@@ -9,6 +9,11 @@
 
 namespace {
 
+// How many characters of a long keyword the trigram look-up takes: its last ones. Every row that
+// holds the keyword holds its tail, and the heads of card numbers and mobiles are shared by very
+// many rows ("82019", "138"), whose long lists of rows would make the look-up slow.
+constexpr int kTrigramTail = 6;
+
 // The longest text whose character pairs the embedded file indexes: the pairs are cut with a table
 // of positions, as SQLite's triggers cannot count with a recursive query.
 constexpr int kPairPositions = 4096;
@@ -312,6 +317,16 @@ QString AsciiLower(const QString& text) {
   return lowered;
 }
 
+// The last characters of a text, a surrogate pair counting as one.
+QString LastCharacters(const QString& text, int count) {
+  qsizetype start = text.size();
+  for (int taken = 0; taken < count && start > 0; ++taken) {
+    --start;
+    if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate()) --start;
+  }
+  return text.mid(start);
+}
+
 }  // namespace
 
 const TSearchSource& MemberSearchSource() {
@@ -413,7 +428,8 @@ QString TKeywordLookup::Owners(const TSearchSource& source) const {
       {
         QStringList likes;
         for (const QString& column : source.Columns)
-          likes << QStringLiteral("%1 like :Keyword %2").arg(column, QLatin1String(kSqlLikeEscape));
+          likes << QStringLiteral("%1 like :KeywordTail %2")
+                       .arg(column, QLatin1String(kSqlLikeEscape));
         return QStringLiteral("select %1 from %2 where %3")
             .arg(source.Owner, source.Table, likes.join(QStringLiteral(" or ")));
       }
@@ -430,11 +446,12 @@ QString TKeywordLookup::Owners(const TSearchSource& source) const {
 
 TDBParameters TKeywordLookup::Params() const {
   if (reach_ == TKeywordReach::Pairs) return {MakeParam(QStringLiteral("KeywordPair"), keyword_)};
-  if (reach_ == TKeywordReach::Trigrams && dialect_ == TSqlDialect::SQLite) {
-    // One phrase of the full-text syntax: every character taken as it is, quotes doubled.
-    QString phrase = AsciiLower(keyword_);
-    phrase.replace(u'"', QStringLiteral("\"\""));
-    return {MakeParam(QStringLiteral("KeywordText"), u'"' + phrase + u'"')};
-  }
-  return {};
+  if (reach_ != TKeywordReach::Trigrams) return {};
+  const QString tail = LastCharacters(keyword_, kTrigramTail);
+  if (dialect_ == TSqlDialect::PostgreSQL)
+    return {MakeParam(QStringLiteral("KeywordTail"), SqlLikePattern(tail))};
+  // One phrase of the full-text syntax: every character taken as it is, quotes doubled.
+  QString phrase = AsciiLower(tail);
+  phrase.replace(u'"', QStringLiteral("\"\""));
+  return {MakeParam(QStringLiteral("KeywordText"), u'"' + phrase + u'"')};
 }

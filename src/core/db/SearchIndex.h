@@ -60,10 +60,10 @@ class TKeywordLookup {
   TKeywordLookup(TSqlDialect dialect, const QString& keyword);
   TKeywordReach Reach() const { return reach_; }
   bool UsesIndex() const { return reach_ != TKeywordReach::Scan; }
-  // "select <Owner> from <Table> where ..." for the rows of the source that may hold the keyword;
-  // the like pattern of the keyword is bound as :Keyword by the caller.
+  // "select <Owner> from <Table> where ..." for the rows of the source that may hold the keyword
+  // (a long keyword is looked up by its last characters).
   QString Owners(const TSearchSource& source) const;
-  // The values the look-ups bind besides :Keyword.
+  // The values the look-ups bind.
   TDBParameters Params() const;
 
  private:

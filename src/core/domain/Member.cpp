@@ -169,6 +169,14 @@ int TMemberSet::SearchPage(int pageSize) {
   return read;
 }
 
+qint64 TMemberSet::FoundCount() {
+  if (!pageActive_) return 0;
+  if (!foundCount_)
+    foundCount_ = VarToInt64(
+        Database().Scalar(WithWhereClause(kCountQuery, pageWhere_.Text), pageWhere_.Params));
+  return *foundCount_;
+}
+
 int TMemberSet::NextPage() {
   if (!HasNextPage()) return 0;
   return ReadPage(false);

@@ -71,15 +71,16 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   // redemptions. Runs inside the caller's transaction; false for a card that is not there.
   static bool UpdateCardTotals(int cardId, TDatabase& database = DefaultDatabase());
 
-  // Lists the first page of the members that the filter selects, in key order, and counts them
-  // all; returns the rows read. A search that finds many members (one character, two digits)
-  // shows at once and reads the rest on demand.
+  // Lists the first page of the members that the filter selects, in key order; returns the rows
+  // read. A search that finds many members (one character, two digits) shows at once and reads
+  // the rest on demand.
   int SearchPage(int pageSize = kMemberPageSize);
   // Reads the next page of the last SearchPage behind the rows already listed; returns the rows
   // added, 0 at the end.
   int NextPage();
-  // How many rows the last SearchPage found in all, and whether some are not read yet.
-  qint64 FoundCount() const { return foundCount_; }
+  // How many rows the last SearchPage finds in all, counted on the first call (counting reads
+  // every row the filter selects); whether some are not read yet.
+  qint64 FoundCount();
   bool HasNextPage() const { return pageActive_ && !pageEnd_; }
 
   TField* CardIdFld() const { return FieldByName("CardId"); }
@@ -95,7 +96,7 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
 
   TWhereClause pageWhere_;
   int pageSize_ = kMemberPageSize;
-  qint64 foundCount_ = 0;
+  std::optional<qint64> foundCount_;
   bool pageActive_ = false;
   bool pageEnd_ = true;
   QVariant lastMemberId_;

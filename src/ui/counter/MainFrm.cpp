@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -521,12 +522,11 @@ void TmainFrm::SelectKeyText(TqdEdit* edit) {
 void TmainFrm::btnMemberSearch1Click() {
   pickList_->Where().Clear();
   pickList_->Where().FieldByName("Keyword")->SetValue(edtMemberPickKey1->text());
-  pickList_->SearchPage();
-  const qint64 found = pickList_->FoundCount();
+  const int found = pickList_->SearchPage();
   if (found == 0) {
     ShowInfo(QStringLiteral("没有找到相关会员记录, 请重新输入关键字后查询!"));
     SelectKeyText(edtMemberPickKey1);
-  } else if (found == 1) {
+  } else if (found == 1 && !pickList_->HasNextPage()) {
     btnMemberPick1Click();
   } else {
     ShowPickPanel(true);
@@ -563,10 +563,20 @@ void TmainFrm::btnMemberMore2Click() {
 void TmainFrm::ShowMemberPaging() {
   btnMemberMore2->setEnabled(memberList_->HasNextPage());
   const int listed = memberList_->DataSet()->Active() ? memberList_->DataSet()->RecordCount() : 0;
-  lblMemberCount2->setText(
-      memberList_->HasNextPage()
-          ? QStringLiteral("共 %1 条, 已列出 %2 条").arg(memberList_->FoundCount()).arg(listed)
-          : QStringLiteral("共 %1 条").arg(listed));
+  if (!memberList_->HasNextPage()) {
+    lblMemberCount2->setText(QStringLiteral("共 %1 条").arg(listed));
+    return;
+  }
+  lblMemberCount2->setText(QStringLiteral("已列出 %1 条, 正在计数...").arg(listed));
+  // Counting reads every row that the keyword selects: the rows show first.
+  QTimer::singleShot(0, this, [this] { RunCommand([this] { ShowMemberCount(); }); });
+}
+
+void TmainFrm::ShowMemberCount() {
+  if (!memberList_->HasNextPage()) return;
+  lblMemberCount2->setText(QStringLiteral("共 %1 条, 已列出 %2 条")
+                               .arg(memberList_->FoundCount())
+                               .arg(memberList_->DataSet()->RecordCount()));
 }
 
 void TmainFrm::ReadOnAtTheEnd(TqdGridcx* grid, TMemberList* list) {

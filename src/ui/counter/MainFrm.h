@@ -7,6 +7,7 @@
 
 class QAction;
 class QFrame;
+class QLabel;
 class QMenuBar;
 class QPushButton;
 class QStackedWidget;
@@ -97,6 +98,7 @@ class TmainFrm : public TaFrm {
   void SelectKeyText(TqdEdit* edit);
   // The member list's count and the "更多" button after a page was read.
   void ShowMemberPaging();
+  void ShowMemberCount();
   // Reading the next page when the grid is scrolled to its last row.
   void ReadOnAtTheEnd(TqdGridcx* grid, TMemberList* list);
   void ShowMemberSummary(const RMember& member);

@@ -176,6 +176,10 @@ TEST_P(MainFrmTest, MemberListShowsAPageAndTheRestOnMore) {
   window->ShowMemberPanel();
   EXPECT_EQ(window->MemberList()->DataSet()->RecordCount(), kMemberPageSize);
   EXPECT_TRUE(window->btnMemberMore2->isEnabled());
+  // The rows show before the count, which follows at once.
+  EXPECT_EQ(window->lblMemberCount2->text(),
+            QStringLiteral("已列出 %1 条, 正在计数...").arg(kMemberPageSize));
+  QCoreApplication::processEvents();
   EXPECT_EQ(window->lblMemberCount2->text(),
             QStringLiteral("共 %1 条, 已列出 %2 条").arg(total).arg(kMemberPageSize));
   window->btnMemberMore2->click();
@@ -185,7 +189,8 @@ TEST_P(MainFrmTest, MemberListShowsAPageAndTheRestOnMore) {
   window->edtMemberKey2->setText("会员1");
   window->btnMemberFind1Click();
   EXPECT_FALSE(window->btnMemberMore2->isEnabled());
-  EXPECT_EQ(window->lblMemberCount2->text(), "共 110 条");  // 会员10 ... 会员19, 会员100 ... 会员199
+  EXPECT_EQ(window->lblMemberCount2->text(),
+            "共 110 条");  // 会员10 ... 会员19, 会员100 ... 会员199
 }
 
 TEST_P(MainFrmTest, CommandsWithoutTheirWindowsAreDisabled) {
