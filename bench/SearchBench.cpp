@@ -4,10 +4,12 @@
 // Also the time to build the indexes for the whole shop and what they add to a member save.
 #include <time.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -51,11 +53,15 @@ void Print(const QString& line) {
   std::fflush(stdout);
 }
 
-// The shop file, built once per size into the cache folder and kept for later runs; the search
-// indexes are built after the rows, as the first start of an older database builds them.
+// The shop file, built once per size into the cache folder and kept for later runs (a smoke run
+// builds its small one in a folder of its own); the search indexes are built after the rows, as
+// the first start of an older database builds them.
 QString CachedShopFile(int members, bool keep) {
-  const QString folder = qEnvironmentVariable("HARMOZ_BENCH_CACHE",
-                                              QDir::tempPath() + QStringLiteral("/harmoz-bench"));
+  static QTemporaryDir scratch;
+  const QString folder =
+      keep ? qEnvironmentVariable("HARMOZ_BENCH_CACHE",
+                                  QDir::tempPath() + QStringLiteral("/harmoz-bench"))
+           : scratch.path();
   QDir().mkpath(folder);
   const QString file = QStringLiteral("%1/search-%2.db").arg(folder).arg(members);
   if (keep && QFileInfo::exists(file)) return file;
@@ -108,7 +114,10 @@ QString PostgresShop(const QString& server, const QString& shopFile, int members
                 {"cards", "Id, MemberId, CardNo, ValidIf, TypeId, Grade, Discount"},
                 {"commodity", "Id, CataId, Name, Unitx, Barcode"}};
   for (const auto& table : tables) {
-    const QString csv = QDir::tempPath() + QStringLiteral("/harmoz-search-%1.csv").arg(table.table);
+    // Readable by the server's own user, named for this process.
+    const QString csv = QDir::tempPath() + QStringLiteral("/harmoz-search-%1-%2.csv")
+                                               .arg(QCoreApplication::applicationPid())
+                                               .arg(QLatin1String(table.table));
     {
       QFile file(csv);
       if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -161,8 +161,7 @@ int TMemberSet::SearchPage(int pageSize) {
   pageActive_ = false;
   pageSize_ = pageSize > 0 ? pageSize : kMemberPageSize;
   pageWhere_ = Where().WhereClause(Database().Dialect());
-  foundCount_ = VarToInt64(
-      Database().Scalar(WithWhereClause(kCountQuery, pageWhere_.Text), pageWhere_.Params));
+  foundCount_.reset();
   lastMemberId_ = QVariant();
   const int read = ReadPage(true);
   pageActive_ = true;
