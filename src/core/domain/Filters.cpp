@@ -29,6 +29,14 @@ void TListWhere::AddKeywordConditions(const QString& conditionText, QStringList&
   params << MakeParam("Keyword", SqlLikePattern(Text("Keyword")));
 }
 
+TWhereClause TListWhere::PlainWhereClause(TSqlDialect dialect) {
+  const bool indexes = searchIndexes_;
+  searchIndexes_ = false;
+  const TWhereClause where = WhereClause(dialect);
+  searchIndexes_ = indexes;
+  return where;
+}
+
 void TListWhere::AddKeywordLookup(TSqlDialect dialect, const QString& keyColumn,
                                   const QList<const TSearchSource*>& sources,
                                   QStringList& conditions, TDBParameters& params) const {

@@ -25,6 +25,8 @@ class TListWhere : public TCustomWhere {
   // Off: a keyword is looked for by reading every row, the answer the indexes must give too
   // (what the benchmarks and tests compare with).
   void SetSearchIndexes(bool use) { searchIndexes_ = use; }
+  // The clause without the index look-ups, for rows whose keys are known already.
+  TWhereClause PlainWhereClause(TSqlDialect dialect);
 
  protected:
   // Called after the fields are declared: creates the data set and its one empty row.

@@ -25,8 +25,8 @@ constexpr char kCountQuery[] =
 // The members of a page: the next ones the filter selects, in key order. A page holds whole
 // members, with every card of each.
 constexpr char kPageMembers[] =
-    "select count(*), max(Id) from (select distinct m.Id from members m left join cards c on "
-    "m.Id=c.MemberId %s order by m.Id limit %d) p";
+    "select distinct m.Id from members m left join cards c on m.Id=c.MemberId %s order by m.Id "
+    "limit %d";
 
 constexpr char kInsertMember[] =
     "insert into members(Name, Sex, Mobile, CataId, Folk, Birthdate, IdCode, Company, Duty, "
@@ -161,6 +161,7 @@ int TMemberSet::SearchPage(int pageSize) {
   pageActive_ = false;
   pageSize_ = pageSize > 0 ? pageSize : kMemberPageSize;
   pageWhere_ = Where().WhereClause(Database().Dialect());
+  pageRowsWhere_ = Where().PlainWhereClause(Database().Dialect());
   foundCount_.reset();
   lastMemberId_ = QVariant();
   const int read = ReadPage(true);
@@ -188,24 +189,26 @@ int TMemberSet::ReadPage(bool first) {
                   QStringLiteral("m.Id>:AfterMemberId");
     where.Params << MakeParam("AfterMemberId", lastMemberId_);
   }
-  const auto bounds =
+  const auto keys =
       Database().OpenRows(WithWhereClause(kPageMembers, where.Text)
                               .replace(QLatin1String("%d"), QString::number(pageSize_)),
                           where.Params);
-  const bool counted = bounds->Next();
-  const qint64 members = counted ? VarToInt64(bounds->Value(0)) : 0;
-  pageEnd_ = members < pageSize_;
-  if (members == 0) {
-    if (first) OpenSql(WithWhereClause(kListQuery, QStringLiteral(" where 1=0")));
-    return 0;
+  QStringList members;
+  qint64 lastMember = 0;
+  while (keys->Next()) {
+    lastMember = VarToInt64(keys->Value(0));
+    members << QString::number(lastMember);
   }
-  const QVariant lastMember = bounds->Value(1);
-  where.Text += (where.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
-                QStringLiteral("m.Id<=:UpToMemberId");
-  where.Params << MakeParam("UpToMemberId", lastMember);
-  const QString sql = WithWhereClause(kListQuery, where.Text);
-  const int read = first ? OpenSql(sql, where.Params) : AppendSql(sql, where.Params);
-  lastMemberId_ = lastMember;
+  pageEnd_ = members.size() < pageSize_;
+  // The rows of the page's members: the keys are read from the database, numbers only. The
+  // keyword's look-up is done; its condition still picks the cards.
+  TWhereClause rows = pageRowsWhere_;
+  rows.Text += (rows.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
+               QStringLiteral("m.Id in (%1)")
+                   .arg(members.isEmpty() ? QStringLiteral("null") : members.join(u','));
+  const QString sql = WithWhereClause(kListQuery, rows.Text);
+  const int read = first ? OpenSql(sql, rows.Params) : AppendSql(sql, rows.Params);
+  if (!members.isEmpty()) lastMemberId_ = lastMember;
   return read;
 }
 

@@ -95,6 +95,7 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   int ReadPage(bool first);
 
   TWhereClause pageWhere_;
+  TWhereClause pageRowsWhere_;
   int pageSize_ = kMemberPageSize;
   std::optional<qint64> foundCount_;
   bool pageActive_ = false;
