@@ -1,7 +1,8 @@
 // Runs the benchmarks and prints, for every work measured on the program ("Harmoz") and on the
-// plain SQLite C API ("Plain..."), the ratio of their CPU times: the median of several runs that
-// are interleaved in random order, so that neither the disk's flush nor another process's load
-// swings a ratio.
+// plain SQLite C API ("Plain..."), the ratio of their CPU times (wall times for works named
+// ".../WallTime/...", whose plain side is another process): the median of several runs that are
+// interleaved in random order, so that neither the disk's flush nor another process's load swings
+// a ratio.
 //
 //   harmoz_bench           100,000 members, 10,000 bills, five interleaved runs of each
 //   harmoz_bench --long    also saving bills into a file that holds 1,000,000 bills
@@ -76,8 +77,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       parts.erase(side);
       std::string work;
       for (const std::string& part : parts) work += (work.empty() ? "" : "/") + part;
-      cpuSeconds_[work][sideName] =
-          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      // Works whose plain side is another process are compared by their wall times.
+      const bool wall = name.find("/WallTime") != std::string::npos;
+      cpuSeconds_[work][sideName] = (wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
       repetitions_ = std::max<std::int64_t>(repetitions_, run.repetitions);
     }
   }
@@ -85,8 +88,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf(
-        "\nProgram (Harmoz) against the plain SQLite C API, by CPU time, median of %lld "
-        "run(s):\n",
+        "\nProgram (Harmoz) against the plain SQLite C API, by CPU time (wall time for "
+        ".../WallTime), median of %lld run(s):\n",
         static_cast<long long>(repetitions_));
     std::printf("%-30s %12s %-11s %12s %7s\n", "work", "harmoz", "baseline", "plain", "ratio");
     for (const auto& [work, sides] : cpuSeconds_) {
@@ -203,6 +206,8 @@ int main(int argc, char** argv) {
 
   RegisterMemberBenchmarks();
   RegisterStoreBenchmarks();
+  RegisterExportBenchmarks();
+  RegisterImportBenchmarks();
   RatioReporter reporter(isatty(STDOUT_FILENO) && !HasOption(arguments, "--benchmark_color=false"));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -31,6 +31,8 @@ TBenchPlan& BenchPlan();
 // Registering the benchmarks of each file once the plan is known.
 void RegisterMemberBenchmarks();
 void RegisterStoreBenchmarks();
+void RegisterExportBenchmarks();
+void RegisterImportBenchmarks();
 // The member search through its indexes against reading every row (--search); its own report.
 int RunSearchBench();
 

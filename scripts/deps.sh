@@ -11,7 +11,7 @@ build_packages=(
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc tdsodbc
   libsqlite3-dev libsodium-dev
   libxlsxwriter-dev libfreexl-dev libminizip-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei qt6-translations-l10n
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format

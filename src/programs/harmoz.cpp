@@ -8,7 +8,6 @@
 #include "core/db/Database.h"
 #include "core/db/ServerProbe.h"
 #include "core/operators/Operator.h"
-#include "core/operators/Rights.h"
 #include "ui/app/Application.h"
 #include "ui/app/Mall.h"
 #include "ui/app/SplashFrm.h"
@@ -19,20 +18,24 @@
 #include "ui/counter/ConsumeEditFrm.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/forms/PubFrm.h"
+#include "ui/maintenance/ClearDataFrm.h"
 #include "ui/members/MemberEditFrm.h"
 #include "ui/operators/PasswordChangerFrm.h"
+#include "ui/transfer/DataImportFrm.h"
 
 namespace {
 
 void InstallWindowsSeams() {
   TApplication::InstallScreenMessageBox();
-  InstallRightCheck([](int right) { return gOperator->CheckRight(right, true); });
+  InstallOperatorRightCheck();
   InstallScreenPasswordDialog();
   InstallScreenCompanyEditor();
   InstallScreenCommodityEditor();
   InstallScreenGiftEditor();
   InstallScreenMemberEditor();
   InstallScreenBillEditor();
+  InstallScreenRestart();
+  InstallScreenImportWizard();
 }
 
 int Run(TApplication& application) {

@@ -79,14 +79,55 @@ QDateTime ReadLenient(QString text) {
 
 }  // namespace
 
+namespace {
+
+// Dates and times are written digit by digit at fixed places: lists and exports format every
+// date of every row, and the calendar's general formatter is many times slower.
+void PutDigits(QChar* out, int value, int count) {
+  for (int place = count - 1; place >= 0; --place) {
+    out[place] = QChar(u'0' + value % 10);
+    value /= 10;
+  }
+}
+
+bool FourDigitYear(const QDate& date) {
+  return date.year() >= 1 && date.year() <= 9999;
+}
+
+void PutDate(QChar* out, const QDate& date) {
+  PutDigits(out, date.year(), 4);
+  out[4] = u'-';
+  PutDigits(out + 5, date.month(), 2);
+  out[7] = u'-';
+  PutDigits(out + 8, date.day(), 2);
+}
+
+}  // namespace
+
 QString FormatDate(const QDate& date) {
-  return date.isValid() ? date.toString(QLatin1String(kShortDateFormat)) : QString();
+  if (!date.isValid()) return {};
+  if (!FourDigitYear(date)) return date.toString(QLatin1String(kShortDateFormat));
+  QString text(10, Qt::Uninitialized);
+  PutDate(text.data(), date);
+  return text;
 }
 
 QString FormatDateTime(const QDateTime& dateTime) {
   if (!dateTime.isValid()) return {};
-  if (dateTime.time() == QTime(0, 0)) return FormatDate(dateTime.date());
-  return dateTime.toString(QLatin1String(kLongDateFormat));
+  const QDate date = dateTime.date();
+  const QTime time = dateTime.time();
+  if (time == QTime(0, 0)) return FormatDate(date);
+  if (!FourDigitYear(date)) return dateTime.toString(QLatin1String(kLongDateFormat));
+  QString text(19, Qt::Uninitialized);
+  QChar* out = text.data();
+  PutDate(out, date);
+  out[10] = u' ';
+  PutDigits(out + 11, time.hour(), 2);
+  out[13] = u':';
+  PutDigits(out + 14, time.minute(), 2);
+  out[16] = u':';
+  PutDigits(out + 17, time.second(), 2);
+  return text;
 }
 
 QString FormatFloat(double value) {

@@ -44,11 +44,16 @@ std::optional<TMoney> TMoney::Parse(const QString& text) {
 }
 
 QString TMoney::ToString() const {
+  // Built by hand: lists and exports write every amount of every row.
   const qint64 magnitude = cents_ < 0 ? -cents_ : cents_;
-  return QStringLiteral("%1%2.%3")
-      .arg(cents_ < 0 ? QStringLiteral("-") : QString())
-      .arg(magnitude / 100)
-      .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+  QString text;
+  text.reserve(24);
+  if (cents_ < 0) text += u'-';
+  text += QString::number(magnitude / 100);
+  text += u'.';
+  text += QChar(u'0' + static_cast<int>(magnitude % 100 / 10));
+  text += QChar(u'0' + static_cast<int>(magnitude % 10));
+  return text;
 }
 
 TMoney TMoney::Times(double factor) const {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr char kDb[] = "db";
 constexpr char kLogin[] = "Login";
+constexpr char kMaker[] = "Maker";
 constexpr int kDipTimeoutMilliseconds = 30000;
 
 QString SqlServerConnectionString(const TConfiger& c) {
@@ -56,6 +57,10 @@ QString TConfiger::ReadLastLoginId() {
 
 void TConfiger::WriteLastLoginId(const QString& loginId) {
   OpenConfigFile()->WriteString(kLogin, QStringLiteral("LastLoginId"), loginId);
+}
+
+QString TConfiger::ReadFeedbackUrl() {
+  return OpenConfigFile()->ReadString(kMaker, QStringLiteral("FeedbackUrl"), QString());
 }
 
 QString TConfiger::DefaultDataFile() {

@@ -22,6 +22,9 @@ class TConfiger {
   static std::unique_ptr<TIniFile> OpenConfigFile();
   static QString ReadLastLoginId();
   static void WriteLastLoginId(const QString& loginId);
+  // The address the feedback form posts to: FeedbackUrl in the Maker section; empty while none
+  // is set.
+  static QString ReadFeedbackUrl();
   // The embedded data file used when defaultCon is on: harmoz.db in the home folder.
   static QString DefaultDataFile();
   static QString EmbeddedConnectionString(const QString& dataFile);

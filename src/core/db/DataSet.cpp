@@ -204,8 +204,12 @@ TField* TDataSet::AddCalculatedField(TFieldType type, const QString& name, const
 }
 
 TField* TDataSet::FindField(const QString& name) const {
+  // Names of another length never match: the cheap test first, as records look fields up by
+  // name for every row they copy.
   for (const auto& field : fields_)
-    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field.get();
+    if (field->FieldName().size() == name.size() &&
+        field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+      return field.get();
   return nullptr;
 }
 

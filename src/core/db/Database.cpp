@@ -325,6 +325,29 @@ QSqlQuery TDatabase::Exec(const TBoundText& bound, const QString& sql) {
   return query;
 }
 
+TPreparedStatement::TPreparedStatement(TDatabase& database, const QString& sql)
+    : database_(database), sql_(sql) {
+  database.EnsureOpen();
+  const TPreparedText prepared = PrepareStatementText(CleanSqlText(sql), database.Dialect());
+  if (prepared.SeveralStatements)
+    throw EDatabaseError(QStringLiteral("一次只能执行一条SQL语句."), sql);
+  markers_ = prepared.Markers;
+  query_ = QSqlQuery(database.handle_);
+  query_.setForwardOnly(true);
+  if (!query_.prepare(prepared.Text)) Fail(query_.lastError(), database.Kind(), sql);
+}
+
+int TPreparedStatement::ExecuteCount(const QList<QVariant>& values) {
+  if (values.size() != markers_.size())
+    throw EParameterError(
+        QStringLiteral("语句有 %1 个参数, 给了 %2 个值").arg(markers_.size()).arg(values.size()),
+        sql_);
+  for (qsizetype i = 0; i < values.size(); ++i)
+    query_.bindValue(static_cast<int>(i), database_.ToDriverValue(values[i]));
+  if (!query_.exec()) Fail(query_.lastError(), database_.Kind(), sql_);
+  return query_.numRowsAffected();
+}
+
 std::unique_ptr<TQueryRows> TDatabase::OpenRows(const QString& sql, const TDBParameters& params) {
   EnsureOpen();
   if (Kind() == TDatabaseKind::Embedded) {

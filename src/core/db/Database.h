@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -105,6 +106,7 @@ class TDatabase {
   static void SetBusyTimeout(int milliseconds);
 
  private:
+  friend class TPreparedStatement;
   void Open();
   void Close();
   // The statement as the driver takes it and the values of its markers in order.
@@ -124,6 +126,24 @@ class TDatabase {
   TDatabaseKind kind_ = TDatabaseKind::Unsupported;
   QSqlDatabase handle_;
   int transLevel_ = 0;
+};
+
+// One statement prepared once and run many times with new values, for writing many rows inside
+// one transaction (an import). The values bind to the statement's ":Name" markers in their order,
+// converted as every statement's parameters are.
+class TPreparedStatement {
+ public:
+  TPreparedStatement(TDatabase& database, const QString& sql);
+  const QStringList& Markers() const { return markers_; }
+  // Runs the statement with one value per marker and returns the number of rows it changed; a
+  // failure raises the database's message with the statement.
+  int ExecuteCount(const QList<QVariant>& values);
+
+ private:
+  TDatabase& database_;
+  QString sql_;
+  QStringList markers_;
+  QSqlQuery query_;
 };
 
 // Any connection string's value of one key: the text after "Key=" up to the next ";", taken

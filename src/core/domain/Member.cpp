@@ -38,9 +38,9 @@ constexpr char kInsertMember[] =
 constexpr char kInsertCard[] =
     "insert into cards(MemberId, CardNo, ValidIf, TypeId, PassWd, InitFund, InitPoint, TimeFund, "
     "Grade, Discount, "
-    "Appdate, Invalidate, Remarks, Handman, "
+    "Appdate, Invalidate, Remarks, Handman, Balance, Consume, Score, "
     "Id)values(:MemberId,:CardNo,:ValidIf,:TypeId,:PassWd,:InitFund,:"
-    "InitPoint,:TimeFund,:Grade,:Discount,:Appdate,:Invalidate,:Remarks,:Handman,:Id)";
+    "InitPoint,:TimeFund,:Grade,:Discount,:Appdate,:Invalidate,:Remarks,:Handman,0,0,0,:Id)";
 constexpr char kUpdateMember[] =
     "update members set Name=:Name, Sex=:Sex, Mobile=:Mobile, CataId=:CataId, Folk=:Folk, "
     "Birthdate=:Birthdate, "
@@ -127,6 +127,11 @@ const TRecordDescription<RMember>& MemberRecord() {
   return description;
 }
 
+EError CardNoTaken(const QString& cardNo, const QString& holder) {
+  return EError(
+      QStringLiteral("会员卡号 \"%1\" 已被会员 \"%2\" 使用, 请换一个卡号.").arg(cardNo, holder));
+}
+
 // Refuses a card number that another card holds already; an empty number is never refused.
 void CheckCardNoIsFree(const RMember& member, TDatabase& database) {
   if (member.CardNo.isEmpty()) return;
@@ -139,9 +144,12 @@ void CheckCardNoIsFree(const RMember& member, TDatabase& database) {
                            kCardNoHolder);
     return;
   }
-  throw EError(QStringLiteral("会员卡号 \"%1\" 已被会员 \"%2\" 使用, 请换一个卡号.")
-                   .arg(member.CardNo, VarToStr(holder.value(0))));
+  throw CardNoTaken(member.CardNo, VarToStr(holder.value(0)));
 }
+
+constexpr char kCardHolders[] =
+    "select c.CardNo, m.Name from cards c left join members m on m.Id=c.MemberId where "
+    "c.CardNo<>''";
 
 }  // namespace
 
@@ -278,4 +286,60 @@ bool TMemberSet::UpdateCardTotals(int cardId, TDatabase& database) {
              {MakeParam("Balance", QVariant::fromValue(toppedUp - debited)),
               MakeParam("Consume", QVariant::fromValue(consumed)),
               MakeParam("Score", pointsEarned - pointsSpent), MakeParam("Id", cardId)}) == 1;
+}
+
+// The inserts of one statement: the columns whose values its markers take, the key marker
+// ("Id") taking the key given.
+struct TMemberInserts::TStatement {
+  TStatement(TDatabase& database, const char* sql) : Statement(database, QString::fromUtf8(sql)) {
+    for (const QString& marker : Statement.Markers()) {
+      const TColumn<RMember>* found = nullptr;
+      for (const TColumn<RMember>& column : MemberRecord().Columns())
+        if (column.Get && column.Name.compare(marker, Qt::CaseInsensitive) == 0) found = &column;
+      const bool isKey = marker.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0;
+      if (!found && !isKey)
+        throw EParameterError(QStringLiteral("记录中没有参数 :%1 的值").arg(marker),
+                              QString::fromUtf8(sql));
+      Columns << (isKey ? nullptr : found);
+    }
+  }
+  bool Insert(const RMember& member, int key) {
+    QList<QVariant> values;
+    values.reserve(Columns.size());
+    for (const TColumn<RMember>* column : Columns)
+      values << (column ? column->Get(member) : QVariant(key));
+    return Statement.ExecuteCount(values) == 1;
+  }
+  TPreparedStatement Statement;
+  QList<const TColumn<RMember>*> Columns;
+};
+
+TMemberInserts::TMemberInserts(TDatabase& database) : database_(database) {
+  if (!database.InTransaction()) throw EError(QStringLiteral("成批添加会员必须在事务中进行."));
+  // The key first: on a server its lock keeps other counters' new members waiting, so the card
+  // numbers read next stay the ones in use until this transaction ends.
+  nextKey_ = TKeys::Next(TKeyKind::Member, database);
+  const auto holders = database.OpenRows(kCardHolders);
+  while (holders->Next())
+    cardHolders_.insert(VarToStr(holders->Value(0)), VarToStr(holders->Value(1)));
+  member_ = std::make_unique<TStatement>(database, kInsertMember);
+  card_ = std::make_unique<TStatement>(database, kInsertCard);
+}
+
+TMemberInserts::~TMemberInserts() = default;
+
+bool TMemberInserts::Insert(RMember& member) {
+  if (!member.CardNo.isEmpty()) {
+    const auto holder = cardHolders_.constFind(member.CardNo);
+    if (holder != cardHolders_.constEnd()) throw CardNoTaken(member.CardNo, *holder);
+  }
+  RMember written = member;
+  written.MemberId = nextKey_;
+  written.CardId = nextKey_;
+  if (!member_->Insert(written, written.MemberId) || !card_->Insert(written, written.CardId))
+    return false;
+  ++nextKey_;
+  if (!written.CardNo.isEmpty()) cardHolders_.insert(written.CardNo, written.Name);
+  member = written;
+  return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -101,6 +102,28 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   bool pageActive_ = false;
   bool pageEnd_ = true;
   QVariant lastMemberId_;
+};
+
+// Inserts many new members with their cards inside the caller's transaction (an import): the
+// keys are taken once and counted on, each card number is checked against the cards stored when
+// the inserts began and the ones inserted since, and the two statements are prepared once.
+class TMemberInserts {
+ public:
+  explicit TMemberInserts(TDatabase& database = DefaultDatabase());
+  ~TMemberInserts();
+  TMemberInserts(const TMemberInserts&) = delete;
+  TMemberInserts& operator=(const TMemberInserts&) = delete;
+  // Gives the member its keys and inserts it with its card; false when a statement wrote no row.
+  // A card number that another card holds is refused with the same error as Save.
+  bool Insert(RMember& member);
+
+ private:
+  struct TStatement;
+  TDatabase& database_;
+  int nextKey_;
+  QHash<QString, QString> cardHolders_;  // card number → member name
+  std::unique_ptr<TStatement> member_;
+  std::unique_ptr<TStatement> card_;
 };
 
 // The class through which the top-up store recomputes card totals.

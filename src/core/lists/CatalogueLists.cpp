@@ -1,5 +1,7 @@
 #include "core/lists/CatalogueLists.h"
 
+#include "core/transfer/Importers.h"
+
 namespace {
 
 TEditorLauncher<RCommodity>& CommodityEditor() {
@@ -65,6 +67,13 @@ void TCommodityList::DeleteRecord() {
       });
 }
 
+bool TCommodityList::ImportRecords() {
+  TCommodityImporter importer(Database());
+  if (!RunImportWizard(importer)) return false;
+  Refresh();
+  return true;
+}
+
 bool TCommodityList::PickRecord() {
   if (!OnPick || !HasRows(*this)) return false;
   return OnPick(AsData());
@@ -100,6 +109,13 @@ void TGiftList::DeleteRecord() {
       [this](int key) {
         return Refusal(QStringLiteral("礼品"), FieldByName("Name")->AsString(), Referrers(key));
       });
+}
+
+bool TGiftList::ImportRecords() {
+  TGiftImporter importer(Database());
+  if (!RunImportWizard(importer)) return false;
+  Refresh();
+  return true;
 }
 
 bool TGiftList::PickRecord() {

@@ -30,7 +30,8 @@ class TCommodityList : public TCommoditySet, public IViewList {
   void DeleteRecord() override;
   void RefreshList() override { Refresh(); }
   void PrintList() override {}
-  bool ImportRecords() override { return false; }
+  // Runs the commodity import; the list is read again when rows were stored.
+  bool ImportRecords() override;
   bool PickRecord() override;
   bool CanEdit() const override { return HasCommodityEditor(); }
   // Lists the commodities whose name or bar code holds the text (all for an empty text); a
@@ -53,7 +54,8 @@ class TGiftList : public TGiftSet, public IViewList {
   void DeleteRecord() override;
   void RefreshList() override { Refresh(); }
   void PrintList() override {}
-  bool ImportRecords() override { return false; }
+  // Runs the gift import; the list is read again when rows were stored.
+  bool ImportRecords() override;
   bool PickRecord() override;
   bool CanEdit() const override { return HasGiftEditor(); }
   // Lists the gifts whose name or code holds the text (all for an empty text); a gift whose code

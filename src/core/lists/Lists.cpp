@@ -2,6 +2,7 @@
 
 #include "core/base/Clock.h"
 #include "core/operators/Operator.h"
+#include "core/transfer/Importers.h"
 
 namespace {
 TEditorLauncher<RMember>& MemberEditor() {
@@ -50,6 +51,13 @@ void TMemberList::EditRecord() {
 
 void TMemberList::DeleteRecord() {
   DeleteListRow(*this, "MemberId", [](int key) { return Delete(key); });
+}
+
+bool TMemberList::ImportRecords() {
+  TMemberImporter importer(NewMember(), Database());
+  if (!RunImportWizard(importer)) return false;
+  if (DataSet()->Active()) Refresh();
+  return true;
 }
 
 bool TMemberList::PickRecord() {

@@ -33,7 +33,8 @@ class TMemberList : public TMemberSet, public IViewList {
   void DeleteRecord() override;
   void RefreshList() override {}
   void PrintList() override {}
-  bool ImportRecords() override { return false; }
+  // Runs the member import; the list is read again when members were stored.
+  bool ImportRecords() override;
   bool PickRecord() override;
   bool CanEdit() const override { return HasMemberEditor(); }
   // Card number, name or mobile number; the member with the whole card number becomes current.

@@ -83,3 +83,7 @@ void TOperator::ChangePassword() {
     return;
   }
 }
+
+void InstallOperatorRightCheck() {
+  InstallRightCheck([](int right) { return gOperator->CheckRight(right, true); });
+}

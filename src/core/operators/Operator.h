@@ -45,3 +45,7 @@ class TOperator {
 };
 
 extern TOperator* gOperator;
+
+// Makes CheckOperatorRight ask gOperator, ending a command without its right silently after
+// the refusal message.
+void InstallOperatorRightCheck();

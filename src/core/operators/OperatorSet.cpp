@@ -1,6 +1,24 @@
 #include "core/operators/OperatorSet.h"
 
+#include "core/base/Errors.h"
+#include "core/operators/Operator.h"
 #include "core/operators/PasswordHash.h"
+
+namespace {
+
+bool IsSuperUser(const QString& loginId) {
+  return loginId == QLatin1String(kSuperUserId);
+}
+
+bool IsLoggedIn(const QString& loginId) {
+  return gOperator && !gOperator->LoginId.isEmpty() && gOperator->LoginId == loginId;
+}
+
+bool GrantsManageOperators(const QString& rights) {
+  return rights.contains(QStringLiteral(",%1,").arg(kRightManageOperators));
+}
+
+}  // namespace
 
 TOperatorSet::TOperatorSet()
     : userIdField_(
@@ -15,8 +33,27 @@ TOperatorSet::TOperatorSet()
   OpenSql(QStringLiteral("select * from operator where LoginId<>'sa'"));
 }
 
+void TOperatorSet::CheckChangeable(const QString& loginId) {
+  if (IsSuperUser(loginId))
+    throw EError(
+        QStringLiteral("\"%1\"是系统内置的超级用户,不能在这里添加、修改或删除.").arg(loginId));
+}
+
+void TOperatorSet::CheckDeletable(const QString& loginId) {
+  CheckChangeable(loginId);
+  if (IsLoggedIn(loginId))
+    throw EError(QStringLiteral("不能删除当前登陆的操作员\"%1\".").arg(loginId));
+}
+
+void TOperatorSet::CheckRightsChange(const QString& loginId, const QString& rights) {
+  CheckChangeable(loginId);
+  if (IsLoggedIn(loginId) && !GrantsManageOperators(rights))
+    throw EError(QStringLiteral("不能取消自己的\"操作员及权限管理\"权限."));
+}
+
 void TOperatorSet::AddOperator(const QString& loginId, const QString& password, const QString& name,
                                const QString& contact, const QString& note, const QString& rights) {
+  CheckChangeable(loginId);
   const QString stored = TPasswordHash::ForStorage(password);
   Database().Execute(
       QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights)values("
@@ -29,27 +66,45 @@ void TOperatorSet::AddOperator(const QString& loginId, const QString& password, 
   DataSet()->Post();
 }
 
-void TOperatorSet::UpdateOperator(const QString& loginId, const QString& password,
+bool TOperatorSet::UpdateOperator(const QString& loginId, const std::optional<QString>& newPassword,
                                   const QString& name, const QString& contact, const QString& note,
                                   const QString& rights) {
-  const QString stored =
-      TPasswordHash::IsHash(password) ? password : TPasswordHash::ForStorage(password);
-  Database().Execute(
-      QStringLiteral("update operator set [Password]=:Password,Name=:Name,Contact=:Contact,"
-                     "[Note]=:Note,Rights=:Rights where LoginId=:LoginId"),
-      {MakeParam(QStringLiteral("Password"), stored), MakeParam(QStringLiteral("Name"), name),
-       MakeParam(QStringLiteral("Contact"), contact), MakeParam(QStringLiteral("Note"), note),
-       MakeParam(QStringLiteral("Rights"), rights), MakeParam(QStringLiteral("LoginId"), loginId)});
-  if (!LocateLoginId(loginId)) return;
+  CheckRightsChange(loginId, rights);
+  TDBParameters params = {
+      MakeParam(QStringLiteral("Name"), name), MakeParam(QStringLiteral("Contact"), contact),
+      MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights),
+      MakeParam(QStringLiteral("LoginId"), loginId)};
+  QString stored;
+  int changed = 0;
+  if (newPassword) {
+    stored = TPasswordHash::ForStorage(*newPassword);
+    params.append(MakeParam(QStringLiteral("Password"), stored));
+    changed = Database().ExecuteCount(
+        QStringLiteral("update operator set [Password]=:Password,Name=:Name,Contact=:Contact,"
+                       "[Note]=:Note,Rights=:Rights where LoginId=:LoginId"),
+        params);
+  } else {
+    changed = Database().ExecuteCount(
+        QStringLiteral("update operator set Name=:Name,Contact=:Contact,[Note]=:Note,"
+                       "Rights=:Rights where LoginId=:LoginId"),
+        params);
+  }
+  if (changed != 1) return false;
+  if (!LocateLoginId(loginId)) return true;
+  if (!newPassword) stored = passwdField_->AsString();
   DataSet()->Edit();
   SetRowValues(loginId, stored, name, contact, note, rights);
   DataSet()->Post();
+  return true;
 }
 
-void TOperatorSet::DeleteOperator(const QString& loginId) {
-  Database().Execute(QStringLiteral("delete from operator where LoginId=:LoginId"),
-                     {MakeParam(QStringLiteral("LoginId"), loginId)});
+bool TOperatorSet::DeleteOperator(const QString& loginId) {
+  CheckDeletable(loginId);
+  const int deleted =
+      Database().ExecuteCount(QStringLiteral("delete from operator where LoginId=:LoginId"),
+                              {MakeParam(QStringLiteral("LoginId"), loginId)});
   if (LocateLoginId(loginId)) DataSet()->Delete();
+  return deleted == 1;
 }
 
 bool TOperatorSet::LocateLoginId(const QString& loginId) {

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "core/db/RecordSet.h"
 
 // Every operator except the super user, read when the set is made. Each change is one statement;
 // the cached rows follow only after the statement succeeded, and statement errors (a duplicate
 // login id, for example) reach the caller.
+//
+// The set never adds, changes or deletes the super user "sa", and it keeps the logged-in
+// operator (gOperator) from deleting themselves or taking away their own right to manage
+// operators: such a change raises an error that says why, before any statement runs.
 class TOperatorSet : public TRecordSet {
  public:
   TOperatorSet();
@@ -22,12 +27,18 @@ class TOperatorSet : public TRecordSet {
   // Stores the password as its digest (an empty password stays empty).
   void AddOperator(const QString& loginId, const QString& password, const QString& name,
                    const QString& contact, const QString& note, const QString& rights);
-  // The password is what the administration dialog holds: a text already in the stored digest
-  // form is the unchanged stored password and is kept as it is; any other text is a new password
-  // and is stored as its digest (an empty one stays empty).
-  void UpdateOperator(const QString& loginId, const QString& password, const QString& name,
-                      const QString& contact, const QString& note, const QString& rights);
-  void DeleteOperator(const QString& loginId);
+  // Without a new password the stored one is kept as it is; a new password is stored as its
+  // digest (an empty one stays empty). False when the operator's row is gone.
+  bool UpdateOperator(const QString& loginId, const std::optional<QString>& newPassword,
+                      const QString& name, const QString& contact, const QString& note,
+                      const QString& rights);
+  // False when the operator's row was gone already.
+  bool DeleteOperator(const QString& loginId);
+
+  // Raise an error naming the reason when the change is not allowed.
+  static void CheckChangeable(const QString& loginId);
+  static void CheckDeletable(const QString& loginId);
+  static void CheckRightsChange(const QString& loginId, const QString& rights);
 
  private:
   bool LocateLoginId(const QString& loginId);

@@ -22,3 +22,24 @@ using TRightCheck = std::function<bool(int right)>;
 // Installs the check; an empty one restores the default. Returns the previous check.
 TRightCheck InstallRightCheck(TRightCheck check);
 bool CheckOperatorRight(int right);
+
+// A right as the operator editor offers it: its caption and its number.
+struct RRightItem {
+  const char* Caption;
+  int Number;
+};
+
+// The rights the operators dialog itself offers, in the order the editor lists them; the
+// facade puts "清除数据" (kRightClearData) before them.
+inline constexpr RRightItem kAdministeredRights[] = {
+    {"公司信息设置", kRightCompanyInfo},
+    {"操作员及权限管理", kRightManageOperators},
+    {"打印", kRightPrint},
+    {"打印设计", kRightPrintDesign},
+    {"数据导出", kRightExport},
+    {"列选择", kRightChooseColumns},
+    {"列样式保存", kRightSaveColumnLayout},
+    {"备份设置", kRightBackup},
+    {"工具菜单设置", kRightToolsMenu},
+};
+inline constexpr char kClearDataRightCaption[] = "清除数据";

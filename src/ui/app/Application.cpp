@@ -1,10 +1,27 @@
 #include "ui/app/Application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include "core/base/Command.h"
 #include "core/base/MessageBox.h"
 #include "ui/forms/ScreenMessageBox.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  InstallToolkitTranslation();
+}
+
+void TApplication::InstallToolkitTranslation() {
+  // The toolkit's own windows (file dialogs, the print preview, standard buttons) speak Chinese
+  // like the rest of the program when Qt's translations are installed.
+  auto* translator = new QTranslator(this);
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(translator);
+  else
+    delete translator;
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {

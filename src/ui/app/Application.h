@@ -17,4 +17,7 @@ class TApplication : public QApplication {
   static void ShowException(std::exception_ptr error);
   // Installs the on-screen message boxes.
   static void InstallScreenMessageBox();
+
+ private:
+  void InstallToolkitTranslation();
 };

@@ -4,34 +4,62 @@
 
 #include "core/base/MessageBox.h"
 #include "core/config/Company.h"
+#include "core/config/KeyValue.h"
 #include "core/lists/CardLists.h"
 #include "core/lists/Lists.h"
+#include "core/maintenance/Backup.h"
+#include "core/maintenance/DataClearing.h"
 #include "core/operators/Operator.h"
+#include "ui/app/Project.h"
 #include "ui/catalogue/ComcataEditFrm.h"
 #include "ui/catalogue/InfoListFrm.h"
 #include "ui/catalogue/RecordEdit.h"
 #include "ui/charges/ChargeEditFrm.h"
 #include "ui/charges/ChargeListFrm.h"
 #include "ui/charges/PresentEditFrm.h"
+#include "ui/maintenance/BackupFrm.h"
+#include "ui/maintenance/BusyProgress.h"
+#include "ui/maintenance/ClearDataFrm.h"
 #include "ui/members/MemberEditFrm.h"
+#include "ui/operators/OperatorEditorFrm.h"
+#include "ui/operators/OperatorsFrm.h"
 
 Tmall* gMall = nullptr;
 
 void Tmall::AfterLogin() {
   if (gOperator->HasRight(kRightCompanyInfo) && !gCompany->HasName()) EditCompany();
+  if (gKeyValue->DailyTipPrompt()) TProject::ShowTips();
 }
 
-void Tmall::PromptFeedback(bool) {
-  // The feedback form has not been built yet; there is nothing to offer.
+void Tmall::PromptFeedback(bool force) {
+  if (force || gKeyValue->FeedbackPrompt()) TProject::ShowFeedbackForm();
 }
 
 void Tmall::AutoBackup() {
-  // Backups have not been built yet.
+  TBusyProgress busy(nullptr, QStringLiteral("正在自动备份数据, 请稍候..."));
+  TBackup::RunAutoBackup(DefaultDatabase(), busy.Callback());
+}
+
+void Tmall::OpenBackup(QWidget* parent) {
+  gOperator->CheckRight(kRightBackup, true);
+  if (TFrmBackup::ShowBackupSettings(parent)) TDataClearing::RestartProgram();
+}
+
+void Tmall::ClearData(QWidget* parent) {
+  gOperator->CheckRight(kRightClearData, true);
+  if (TClearDataFrm::Execute(parent)) TDataClearing::RestartProgram();
 }
 
 void Tmall::EditCompany() {
   gOperator->CheckRight(kRightCompanyInfo, true);
   gCompany->Edit(false);
+}
+
+void Tmall::ManageOperators() {
+  gOperator->CheckRight(kRightManageOperators, true);
+  TOperatorsFrm form(QApplication::activeWindow());
+  form.EditorFrm()->AddRight(QString::fromUtf8(kClearDataRightCaption), kRightClearData);
+  form.exec();
 }
 
 void Tmall::EditCategories() {

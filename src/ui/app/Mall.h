@@ -15,15 +15,22 @@ class Tmall : public QObject {
   explicit Tmall(QObject* owner = nullptr) : QObject(owner) {}
 
   // After a successful login: an operator allowed to edit the company profile is asked for it
-  // while it has no name yet.
+  // while it has no name yet; then the tip of the day, when it is switched on.
   virtual void AfterLogin();
   // The feedback form when forced or when the stored prompt flag is on.
   virtual void PromptFeedback(bool force);
 
   // The scheduled backup, run when the main window closes.
   static void AutoBackup();
+  // The backup settings and restore dialog; needs right 10005. A restore restarts the program.
+  static void OpenBackup(QWidget* parent = nullptr);
+  // The data clearing dialog; needs right 100. A clearing restarts the program.
+  static void ClearData(QWidget* parent = nullptr);
   // The company profile dialog, editable; needs right 10000.
   static void EditCompany();
+  // The operators and rights dialog, modal; needs right 100001. Data clearing stands first in
+  // its list of rights.
+  static void ManageOperators();
   // The commodity category editor, modal.
   static void EditCategories();
   // The commodity catalogue window ("商品资料") and the gift catalogue window ("礼品资料"): a

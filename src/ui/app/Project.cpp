@@ -1,11 +1,15 @@
 #include "ui/app/Project.h"
 
+#include <QApplication>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "core/base/AppPaths.h"
 #include "core/base/Product.h"
 #include "core/config/Configer.h"
+#include "ui/app/AboutFrm.h"
+#include "ui/app/FeedbackFrm.h"
+#include "ui/app/TipsFrm.h"
 #include "ui/forms/Shell.h"
 
 namespace {
@@ -13,6 +17,13 @@ namespace {
 constexpr char kMakerSection[] = "Maker";
 constexpr char kDefaultWebSite[] = "https://www.harmoz.example.com/";
 constexpr char kDefaultSalesMail[] = "sales@harmoz.example.com";
+constexpr char kDefaultSupportMail[] = "support@harmoz.example.com";
+constexpr char kDefaultSupportQQ[] = "800000000";
+
+QString ReadMakerValue(const char* key, const char* fallback) {
+  return TConfiger::OpenConfigFile()->ReadString(kMakerSection, QLatin1String(key),
+                                                 QLatin1String(fallback));
+}
 
 // A shipped text file: next to the executable, else where the shipped files are.
 void OpenShippedFile(const QString& name) {
@@ -36,13 +47,27 @@ void TProject::OpenWhatsNew() {
 }
 
 QString TProject::WebSite() {
-  return TConfiger::OpenConfigFile()->ReadString(kMakerSection, QStringLiteral("WebSite"),
-                                                 QLatin1String(kDefaultWebSite));
+  return ReadMakerValue("WebSite", kDefaultWebSite);
 }
 
 QString TProject::SalesMail() {
-  return TConfiger::OpenConfigFile()->ReadString(kMakerSection, QStringLiteral("SalesMail"),
-                                                 QLatin1String(kDefaultSalesMail));
+  return ReadMakerValue("SalesMail", kDefaultSalesMail);
+}
+
+QString TProject::SupportMail() {
+  return ReadMakerValue("SupportMail", kDefaultSupportMail);
+}
+
+QString TProject::SupportQQ() {
+  return ReadMakerValue("SupportQQ", kDefaultSupportQQ);
+}
+
+QUrl TProject::MailTo(const QString& address, const QString& subject) {
+  QUrl mail(QStringLiteral("mailto:") + address);
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("subject"), subject);
+  mail.setQuery(query);
+  return mail;
 }
 
 void TProject::OpenWebSite() {
@@ -50,11 +75,7 @@ void TProject::OpenWebSite() {
 }
 
 void TProject::MailToSales() {
-  QUrl mail(QStringLiteral("mailto:") + SalesMail());
-  QUrlQuery query;
-  query.addQueryItem(QStringLiteral("subject"), QStringLiteral("%1 购买咨询").arg(AppTitle));
-  mail.setQuery(query);
-  TShell::OpenUrl(mail);
+  TShell::OpenUrl(MailTo(SalesMail(), QStringLiteral("%1 购买咨询").arg(AppTitle)));
 }
 
 void TProject::RunNotepad() {
@@ -65,4 +86,19 @@ void TProject::RunNotepad() {
 void TProject::RunCalculator() {
   TShell::StartProgram(TShell::FindProgram(
       {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}));
+}
+
+void TProject::ShowAbout() {
+  TaboutFrm form(QApplication::activeWindow());
+  form.exec();
+}
+
+void TProject::ShowTips() {
+  TTipsFrm form(QApplication::activeWindow());
+  form.exec();
+}
+
+void TProject::ShowFeedbackForm() {
+  TFeedbackFrm form(QApplication::activeWindow());
+  form.exec();
 }

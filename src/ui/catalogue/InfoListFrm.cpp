@@ -124,10 +124,12 @@ QToolBar* TInfoListFrm::CreateToolBar() {
   bar->addSeparator();
   bar->addAction(
       NewAction("RefreshAction1", "刷新", TPubFrm::kRefresh, [this] { list_->RefreshList(); }));
-  // The importers and the printing of lists are not part of the program yet; exporting is
-  // offered by the grid's own menu ("设置").
-  bar->addAction(NewAction("ImportAction1", "导入", TPubFrm::kImport, nullptr));
-  bar->addAction(NewAction("ExportAction1", "导出", TPubFrm::kExport, nullptr));
+  // The list reads its rows again after an import that stored rows; "导出" opens the grid's export
+  // wizard. The printing of lists is not part of the program yet.
+  bar->addAction(
+      NewAction("ImportAction1", "导入", TPubFrm::kImport, [this] { list_->ImportRecords(); }));
+  bar->addAction(NewAction("ExportAction1", "导出", TPubFrm::kExport,
+                           [this] { Grid->Commands().ExportClick(); }));
   bar->addSeparator();
   bar->addAction(NewAction("PrintAction1", "打印", TPubFrm::kPrint, nullptr));
   QAction* sort =

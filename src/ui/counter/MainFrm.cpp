@@ -136,6 +136,9 @@ void TmainFrm::CreateActions() {
             TPubFrm::kEdit);
   NewAction(
       "MemberDeleteAction1", "删除", [this] { memberList_->DeleteRecord(); }, TPubFrm::kDelete);
+  NewAction(
+      "MemberImportAction1", "导入会员...", [this] { memberList_->ImportRecords(); },
+      TPubFrm::kImport);
   NewAction("ComcataEditAction1", "商品类别", [] { Tmall::EditCategories(); });
   // The catalogue windows close with the main window.
   NewAction("CommodityListAction1", "商品资料", [this] { Tmall::ShowCommodities(this); });
@@ -181,12 +184,12 @@ QMenuBar* TmainFrm::CreateMenu() {
   };
   QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
   item(file, "公司信息", [] { Tmall::EditCompany(); });
-  item(file, "操作员及权限", nullptr);
+  item(file, "操作员及权限", [] { Tmall::ManageOperators(); });
   file->addSeparator();
   item(file, "选项设置", nullptr);
   file->addSeparator();
-  item(file, "初始化数据...", nullptr);
-  item(file, "备份与恢复", nullptr);
+  item(file, "初始化数据...", [this] { Tmall::ClearData(this); });
+  item(file, "备份与恢复", [this] { Tmall::OpenBackup(this); });
   file->addSeparator();
   item(file, "更改密码", [] { gOperator->ChangePassword(); });
   item(file, "重新登陆", [this] { Login(false); });
@@ -197,6 +200,7 @@ QMenuBar* TmainFrm::CreateMenu() {
   records->addAction(Action("ComcataEditAction1"));
   records->addAction(Action("CommodityListAction1"));
   records->addAction(Action("GiftListAction1"));
+  records->addAction(Action("MemberImportAction1"));
   records->addSeparator();
   records->addAction(Action("CardChargeAction1"));
 
@@ -207,16 +211,16 @@ QMenuBar* TmainFrm::CreateMenu() {
   QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
   item(help, "帮助文件", [this] { ShowHelp(); });
   item(help, "常见问题", nullptr);
-  item(help, "每日一贴", nullptr);
+  item(help, "每日一贴", [] { TProject::ShowTips(); });
   help->addSeparator();
   item(help, "自述文件", [] { TProject::OpenReadme(); });
   item(help, "最新功能", [] { TProject::OpenWhatsNew(); });
   help->addSeparator();
   item(help, "泰沃官方网站", [] { TProject::OpenWebSite(); });
   item(help, "给泰沃发电子邮件...", [] { TProject::MailToSales(); });
-  item(help, "在线反馈", nullptr);
+  item(help, "在线反馈", [] { TProject::ShowFeedbackForm(); });
   help->addSeparator();
-  item(help, "关于...", nullptr);
+  item(help, "关于...", [] { TProject::ShowAbout(); });
   return bar;
 }
 
@@ -416,6 +420,7 @@ QWidget* TmainFrm::CreateMemberPanel() {
   memberGrid_->SetCellSelect(false);
   memberGrid_->OnDblClick = [this](QObject*) { Action("MemberEditAction1")->trigger(); };
   memberGrid_->PopupMenuQd()->AddActionItem(Action("MemberAddAction1"));
+  memberGrid_->PopupMenuQd()->AddActionItem(Action("MemberImportAction1"));
   memberGrid_->SetColumnEditable(memberList_->FieldByName("ValidIf"), true);
   ReadOnAtTheEnd(memberGrid_, memberList_.get());
   return panel;

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTableView>
 #include <algorithm>
+#include <memory>
 
 #include "core/base/Command.h"
 #include "core/base/MessageBox.h"
@@ -14,7 +15,9 @@
 #include "core/operators/Rights.h"
 #include "ui/controls/QdPopupMenu.h"
 #include "ui/grid/BatchUpdateFrm.h"
+#include "ui/grid/DataExporterFrm.h"
 #include "ui/grid/DataSetModel.h"
+#include "ui/grid/GridExport.h"
 #include "ui/grid/SortFrm.h"
 #include "ui/grid/XVisibleFrm.h"
 
@@ -29,10 +32,10 @@ TGridCommands::TGridCommands(QWidget* grid, QTableView* view, TDataSetModel* mod
       columns_(view, model, manner_.ShowsUnlistedFields),
       popupMenu_(new TqdPopupMenu(grid)) {
   using T = TGridCommands;
-  export_ = NewAction(QStringLiteral("导出"), "ActionExport", false, &T::ExportClick);
-  export2Excel_ = NewAction(QStringLiteral("导出到Excel文档"), "ActionExport2Excel", false,
+  export_ = NewAction(QStringLiteral("导出"), "ActionExport", true, &T::ExportClick);
+  export2Excel_ = NewAction(QStringLiteral("导出到Excel文档"), "ActionExport2Excel", true,
                             &T::SaveToExcelClick);
-  export2Html_ = NewAction(QStringLiteral("导出到Html网页文件"), "ActionExport2Html", false,
+  export2Html_ = NewAction(QStringLiteral("导出到Html网页文件"), "ActionExport2Html", true,
                            &T::SaveToHtmlClick);
   colVisible_ = NewAction(QStringLiteral("列选择"), "ActionColVisible", true, &T::PickColumnsClick);
   tableStyleSave_ =
@@ -46,6 +49,8 @@ TGridCommands::TGridCommands(QWidget* grid, QTableView* view, TDataSetModel* mod
   popupMenu_->AddSeparator();
   popupMenu_->AddActionItem(export2Excel_);
   popupMenu_->AddActionItem(export2Html_);
+  // The export wizard (columns, order, text, CSV, workbook or web page) from every grid.
+  popupMenu_->AddActionItem(export_);
 
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& position) {
@@ -124,19 +129,33 @@ void TGridCommands::SaveLayoutClick() {
   if (written || manner_.ReportsEverySave) ShowInfo(QStringLiteral("列样式保存成功."));
 }
 
+namespace {
+
+// The grid's visible columns in their order on screen, captioned as the grid shows them.
+TExportColumns ShownColumns(const TGridColumns& columns, const TDataSet& dataSet) {
+  TExportColumns shown;
+  for (const TGridColumn& column : columns.Columns()) {
+    const TField* field = dataSet.FindField(column.FieldName);
+    if (column.Visible && field) shown.append({field->Index(), field->DisplayLabel()});
+  }
+  return shown;
+}
+
+}  // namespace
+
 void TGridCommands::SaveToExcelClick() {
-  // The Excel export is not part of the program yet.
-  CheckOperatorRight(kRightExport);
+  if (!CheckOperatorRight(kRightExport) || !CheckDataSet()) return;
+  ExportToWorkbook(grid_, *DataSet(), ShownColumns(columns_, *DataSet()));
 }
 
 void TGridCommands::SaveToHtmlClick() {
-  // The HTML export is not part of the program yet.
-  CheckOperatorRight(kRightExport);
+  if (!CheckOperatorRight(kRightExport) || !CheckDataSet()) return;
+  ExportToWebPage(grid_, *DataSet(), ShownColumns(columns_, *DataSet()));
 }
 
 void TGridCommands::ExportClick() {
-  // The export wizard is not part of the program yet.
-  CheckOperatorRight(kRightExport);
+  if (!CheckOperatorRight(kRightExport)) return;
+  if (DataSet() && DataSet()->Active()) TDataExporterFrm::Execute(grid_, *DataSet());
 }
 
 void TGridCommands::BatchUpdateClick() {
@@ -159,6 +178,9 @@ void TGridCommands::BatchUpdateClick() {
       form.AddItem(field->DisplayLabel(), field->FieldName());
   }
   if (form.exec() != QDialog::Accepted) return;
+  batchFieldName_ = form.FieldName();
+  const std::unique_ptr<QString, void (*)(QString*)> ending(&batchFieldName_,
+                                                            [](QString* name) { name->clear(); });
   TBatchUpdate::Run(*DataSet(), form.FieldName(), form.Value(), BatchRows(),
                     manner_.BatchKeepsPosition, BatchProc);
 }

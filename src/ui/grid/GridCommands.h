@@ -49,9 +49,10 @@ class TGridCommands : public QObject {
   TDataSet* DataSet() const;
   // Called after each row of a batch update.
   std::function<void()> BatchProc;
+  // The field the running batch update sets (empty outside one), for BatchProc.
+  const QString& BatchFieldName() const { return batchFieldName_; }
 
-  // "导出", "导出到Excel文档", "导出到Html网页文件", "列选择", "保存表格样式", "排序". The
-  // export dialogs are not part of the program yet, so their commands stay disabled.
+  // "导出", "导出到Excel文档", "导出到Html网页文件", "列选择", "保存表格样式", "排序".
   QAction* ActionExport() const { return export_; }
   QAction* ActionExport2Excel() const { return export2Excel_; }
   QAction* ActionExport2Html() const { return export2Html_; }
@@ -94,6 +95,7 @@ class TGridCommands : public QObject {
   QTableView* view_;
   TDataSetModel* model_;
   TGridManner manner_;
+  QString batchFieldName_;
   std::function<int()> layoutKey_;
   TGridColumns columns_;
   TqdPopupMenu* popupMenu_;

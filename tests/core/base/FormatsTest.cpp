@@ -71,6 +71,23 @@ TEST(VarToDateTimeTest, StoredTextReadsAsTheLocalWallClockTime) {
   EXPECT_EQ(FormatDateTime(At(2013, 1, 15)), "2013-01-15");
 }
 
+TEST(FormatDateTimeTest, WritesWhatTheCalendarWrites) {
+  const QDateTime cases[] = {At(2024, 3, 5, 9, 7, 1),
+                             At(1999, 12, 31, 23, 59, 59),
+                             At(5, 1, 2, 3, 4, 5),
+                             At(9999, 12, 31, 0, 0, 1),
+                             QDateTime(QDate(10000, 1, 1), QTime(1, 2, 3)),
+                             QDateTime(QDate(-44, 3, 15), QTime(12, 0)),
+                             At(2024, 2, 29)};
+  for (const QDateTime& value : cases) {
+    const bool midnight = value.time() == QTime(0, 0);
+    EXPECT_EQ(FormatDateTime(value),
+              value.toString(midnight ? "yyyy-MM-dd" : "yyyy-MM-dd hh:mm:ss"));
+    EXPECT_EQ(FormatDate(value.date()), value.date().toString("yyyy-MM-dd"));
+  }
+  EXPECT_EQ(FormatDate(QDate()), "");
+}
+
 TEST(VarToIntTest, OutOfRangeValuesHoldAtTheNearestEnd) {
   constexpr qint64 kMax64 = std::numeric_limits<qint64>::max();
   constexpr qint64 kMin64 = std::numeric_limits<qint64>::min();

@@ -24,6 +24,9 @@ TEST_P(MemberTest, NewMemberAndCardShareTheNextKey) {
   EXPECT_EQ(loaded.Name, "李四");
   EXPECT_EQ(loaded.TypeName, "储值卡");
   EXPECT_FALSE(loaded.Appdate.has_value());
+  // A new card's totals are 0, not unknown: the lists show 0.00 until the first top-up.
+  EXPECT_TOTALS(second.CardId, 0, 0, 0);
+  EXPECT_EQ(Scalar("select count(*) from cards where Balance is null").toInt(), 0);
   EXPECT_FALSE(TMemberSet::LoadById(9, loaded));
   EXPECT_EQ(loaded.MemberId, 0);
   EXPECT_EQ(loaded.Name, "");

@@ -55,3 +55,9 @@ TEST(ApplicationTest, ScreenBoxShowsLineBreaksAndRoomForTabs) {
 }
 
 }  // namespace
+
+TEST(ApplicationTest, TheToolkitsOwnWindowsSpeakChinese) {
+  // The file dialogs the exports and imports open, and the print preview, come from Qt.
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "File &name:"), "File &name:");
+}

@@ -216,7 +216,7 @@ TEST_F(GridTest, CommandsCheckTheDataSetFirst) {
   for (QAction* item : grid.PopupMenuQd()->actions())
     captions << (item->isSeparator() ? "-" : item->text());
   EXPECT_EQ(captions, QStringList({"排序", "-", "列选择", "保存表格样式", "-", "导出到Excel文档",
-                                   "导出到Html网页文件"}));
+                                   "导出到Html网页文件", "导出"}));
 }
 
 TEST_F(GridTest, PreviewTitlesSortAndArrowsMove) {

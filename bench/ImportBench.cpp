@@ -1,0 +1,178 @@
+// Importing members from a sheet: the program's member importer (filling the preview, checking
+// the rows and storing them in one transaction) against plain inserts of the same members and
+// cards on the SQLite C API, also in one transaction. Both start from an empty data file.
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <memory>
+
+#include "BenchSupport.h"
+#include "core/db/Database.h"
+#include "core/transfer/Importers.h"
+
+namespace {
+
+constexpr char kInsertMember[] =
+    "insert into members(Name, Sex, Mobile, CataId, Folk, Birthdate, IdCode, Company, Duty, "
+    "Address, Tel, Email, Notes, Id)values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+constexpr char kInsertCard[] =
+    "insert into cards(MemberId, CardNo, ValidIf, TypeId, PassWd, InitFund, InitPoint, TimeFund, "
+    "Grade, Discount, Appdate, Invalidate, Remarks, Handman, Id)values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+    "?)";
+
+int ImportRows() {
+  return BenchPlan().Smoke ? 500 : 10000;
+}
+
+// One member row of the sheet, as an operator's workbook holds it.
+struct MemberRow {
+  std::string CardNo, Name, Sex, Mobile, Appdate, Birthdate, Address, Handman;
+  double InitFund;
+};
+
+MemberRow RowOf(int index) {
+  const int id = index + 1;
+  return {ShopCardNo(id).toStdString(),
+          ShopMemberName(id).toStdString(),
+          id % 3 == 0 ? "女" : "男",
+          ShopMobile(id).toStdString(),
+          QDate(2020, 1, 1).addDays(id % 1500).toString("yyyy-MM-dd").toStdString(),
+          QDate(1960, 1, 1).addDays(id % 15000).toString("yyyy-MM-dd").toStdString(),
+          "上海市徐汇区漕溪北路" + std::to_string(id % 900) + "号",
+          "李经理",
+          static_cast<double>(100 * (id % 20))};
+}
+
+const TSheet& MemberSheet() {
+  static const TSheet sheet = [] {
+    TSheet made;
+    made.Name = "会员";
+    made.Labels = {"卡号",     "会员姓名", "性别",     "手机",  "开户金额",
+                   "办卡日期", "生日",     "联系地址", "经办人"};
+    for (int index = 0; index < ImportRows(); ++index) {
+      const MemberRow row = RowOf(index);
+      TSheetRow sheetRow;
+      sheetRow.Number = index + 2;
+      sheetRow.Cells = {QString::fromStdString(row.CardNo),
+                        QString::fromStdString(row.Name),
+                        QString::fromStdString(row.Sex),
+                        QString::fromStdString(row.Mobile),
+                        row.InitFund,
+                        QString::fromStdString(row.Appdate),
+                        QString::fromStdString(row.Birthdate),
+                        QString::fromStdString(row.Address),
+                        QString::fromStdString(row.Handman)};
+      made.Rows << sheetRow;
+    }
+    return made;
+  }();
+  return sheet;
+}
+
+RMember BlankMember() {
+  RMember member;
+  member.ValidIf = true;
+  member.Discount = 1;
+  return member;
+}
+
+void MemberImport_Harmoz(benchmark::State& state) try {
+  const TSheet& sheet = MemberSheet();
+  // Where the time goes: filling the preview, checking it, storing it.
+  qint64 fillMs = 0;
+  qint64 checkMs = 0;
+  qint64 storeMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto file = std::make_unique<TBenchDataFile>();
+    auto connection = std::make_unique<TProgramConnection>(*file, TFlush::Disk);
+    state.ResumeTiming();
+    QElapsedTimer clock;
+    clock.start();
+    TMemberImporter importer(BlankMember(), connection->Database());
+    importer.Fill(sheet, importer.AutoMapping(sheet));
+    fillMs += clock.restart();
+    if (!importer.Check().isEmpty()) throw std::runtime_error("rows with problems");
+    checkMs += clock.restart();
+    if (importer.Store(false) != TImportOutcome::Stored ||
+        importer.StoredCount() != sheet.Rows.size())
+      throw std::runtime_error("not every row was stored");
+    storeMs += clock.restart();
+    state.PauseTiming();
+    connection.reset();
+    file.reset();
+    state.ResumeTiming();
+  }
+  const auto rounds = static_cast<double>(state.iterations());
+  state.counters["rows"] = static_cast<double>(sheet.Rows.size());
+  state.counters["fill_ms"] = static_cast<double>(fillMs) / rounds;
+  state.counters["check_ms"] = static_cast<double>(checkMs) / rounds;
+  state.counters["store_ms"] = static_cast<double>(storeMs) / rounds;
+} catch (const std::exception& error) {
+  state.SkipWithError(error.what());
+}
+
+void MemberImport_Plain(benchmark::State& state) try {
+  std::vector<MemberRow> rows;
+  for (int index = 0; index < ImportRows(); ++index) rows.push_back(RowOf(index));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto file = std::make_unique<TBenchDataFile>();
+    auto plain = std::make_unique<TPlainSqlite>(file->FileName(), TFlush::Disk);
+    state.ResumeTiming();
+    plain->Exec("begin immediate");
+    std::int64_t key = 0;
+    for (const MemberRow& row : rows) {
+      ++key;
+      TPlainStatement member(*plain, kInsertMember);
+      member.Text(row.Name)
+          .Text(row.Sex)
+          .Text(row.Mobile)
+          .Null()
+          .Text("")
+          .Text(row.Birthdate + " 00:00:00");
+      for (int text = 0; text < 7; ++text) member.Text("");
+      member.Int(key);
+      if (member.Run() != 1) throw std::runtime_error("member not inserted");
+      TPlainStatement card(*plain, kInsertCard);
+      card.Int(key)
+          .Text(row.CardNo)
+          .Int(1)
+          .Int(0)
+          .Text("")
+          .Int(static_cast<std::int64_t>(row.InitFund * 100));
+      card.Int(0)
+          .Int(0)
+          .Text("")
+          .Real(1)
+          .Text(row.Appdate + " 00:00:00")
+          .Null()
+          .Text("")
+          .Text(row.Handman);
+      card.Int(key);
+      if (card.Run() != 1) throw std::runtime_error("card not inserted");
+    }
+    plain->Exec("commit");
+    state.PauseTiming();
+    plain.reset();
+    file.reset();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(rows.size());
+} catch (const std::exception& error) {
+  state.SkipWithError(error.what());
+}
+
+}  // namespace
+
+void RegisterImportBenchmarks() {
+  const std::string prefix = "MemberImport/" + std::to_string(ImportRows()) + "/";
+  const int rounds = BenchPlan().Smoke ? 1 : 5;
+  benchmark::RegisterBenchmark((prefix + "Harmoz").c_str(), MemberImport_Harmoz)
+      ->Iterations(rounds)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((prefix + "Plain").c_str(), MemberImport_Plain)
+      ->Iterations(rounds)
+      ->Unit(benchmark::kMillisecond);
+}

@@ -1,0 +1,155 @@
+#include "core/maintenance/PgTools.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <filesystem>
+
+#include "core/base/Errors.h"
+#include "core/base/Variants.h"
+#include "core/db/Database.h"
+
+namespace {
+
+// How often the progress is reported while a tool runs.
+constexpr int kPollMilliseconds = 100;
+
+struct TToolRun {
+  int ExitCode = -1;
+  QString Output;
+  QString Errors;
+};
+
+QString MissingToolMessage(const QString& program) {
+  return QStringLiteral(
+             "找不到 PostgreSQL 的 %1 程序, 无法完成操作.\r\n请在本机安装 PostgreSQL "
+             "客户端程序 (postgresql-client), 版本不低于数据库服务器.")
+      .arg(program);
+}
+
+QStringList ConnectionArguments(const TDatabase& database) {
+  QStringList arguments{QStringLiteral("--no-password")};
+  const QString host = database.GetDataSource();
+  if (!host.isEmpty()) arguments << QStringLiteral("--host=%1").arg(host);
+  const QString port = database.GetConnectionProperty("Port");
+  if (!port.isEmpty()) arguments << QStringLiteral("--port=%1").arg(port);
+  const QString user = database.GetConnectionProperty("User ID");
+  if (!user.isEmpty()) arguments << QStringLiteral("--username=%1").arg(user);
+  arguments << QStringLiteral("--dbname=%1").arg(database.GetConnectionProperty("Initial Catalog"));
+  return arguments;
+}
+
+QProcessEnvironment ToolEnvironment(const QString& password) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("PGPASSWORD"));
+  if (!password.isEmpty()) environment.insert(QStringLiteral("PGPASSWORD"), password);
+  environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(kConnectTimeoutSeconds));
+  return environment;
+}
+
+TToolRun RunTool(const QString& program, const QStringList& arguments, const QString& password,
+                 const TBackupProgress& progress) {
+  const QString path = TPgTools::Find(program);
+  if (path.isEmpty()) throw EError(MissingToolMessage(program));
+  QProcess process;
+  process.setProcessEnvironment(ToolEnvironment(password));
+  process.start(path, arguments);
+  if (!process.waitForStarted()) throw EError(MissingToolMessage(program));
+  while (!process.waitForFinished(kPollMilliseconds))
+    if (progress) progress(-1);
+  TToolRun run;
+  run.Output = QString::fromLocal8Bit(process.readAllStandardOutput());
+  run.Errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+  run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  return run;
+}
+
+void RemoveFile(const QString& file) {
+  std::error_code ignored;
+  std::filesystem::remove(QFile::encodeName(file).toStdString(), ignored);
+}
+
+}  // namespace
+
+QString TPgTools::Find(const QString& program) {
+  const QString chosenFolder = qEnvironmentVariable(kProgramFolderVariable);
+  if (!chosenFolder.isEmpty()) {
+    const QString candidate = QDir(chosenFolder).filePath(program);
+    return QFileInfo(candidate).isExecutable() ? candidate : QString();
+  }
+  const QString onPath = QStandardPaths::findExecutable(program);
+  if (!onPath.isEmpty()) return onPath;
+  QStringList versions =
+      QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QCollator collator;
+  collator.setNumericMode(true);
+  std::sort(versions.begin(), versions.end(), collator);
+  for (auto version = versions.crbegin(); version != versions.crend(); ++version) {
+    const QString candidate =
+        QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(*version, program);
+    if (QFileInfo(candidate).isExecutable()) return candidate;
+  }
+  return {};
+}
+
+void TPgTools::Dump(const TDatabase& database, const QString& file,
+                    const TBackupProgress& progress) {
+  const QString partial = file + QStringLiteral(".part");
+  RemoveFile(partial);
+  QStringList arguments{QStringLiteral("--format=custom"),
+                        QStringLiteral("--file=%1").arg(partial)};
+  arguments << ConnectionArguments(database);
+  const TToolRun run = RunTool(QStringLiteral("pg_dump"), arguments,
+                               database.GetConnectionProperty("Password"), progress);
+  if (run.ExitCode != 0) {
+    RemoveFile(partial);
+    throw EError(
+        QStringLiteral("备份失败, 没有写成备份文件 %1.\r\npg_dump: %2").arg(file, run.Errors));
+  }
+  std::error_code error;
+  std::filesystem::rename(QFile::encodeName(partial).toStdString(),
+                          QFile::encodeName(file).toStdString(), error);
+  if (error) {
+    RemoveFile(partial);
+    throw EError(QStringLiteral("无法写入备份文件 %1: %2")
+                     .arg(file, QString::fromLocal8Bit(error.message())));
+  }
+}
+
+QStringList TPgTools::ArchiveTables(const QString& file) {
+  const TToolRun run =
+      RunTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, QString(), {});
+  if (run.ExitCode != 0)
+    throw EError(QStringLiteral("所选文件不是有效的数据备份文件, 没有恢复任何数据.\r\n%1\r\n(%2)")
+                     .arg(file, run.Errors));
+  // Lines of the table of contents: "215; 1259 16385 TABLE public members postgres".
+  static const QRegularExpression tableLine(
+      QStringLiteral(R"(^\d+;\s+\d+\s+\d+\s+TABLE\s+\S+\s+(\S+)\s)"),
+      QRegularExpression::MultilineOption);
+  QStringList tables;
+  for (auto match = tableLine.globalMatch(run.Output); match.hasNext();)
+    tables << match.next().captured(1).toLower();
+  return tables;
+}
+
+void TPgTools::Restore(const TDatabase& database, const QString& file,
+                       const TBackupProgress& progress) {
+  QStringList arguments{QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+                        QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
+                        QStringLiteral("--exit-on-error")};
+  arguments << ConnectionArguments(database) << file;
+  const TToolRun run = RunTool(QStringLiteral("pg_restore"), arguments,
+                               database.GetConnectionProperty("Password"), progress);
+  if (run.ExitCode != 0)
+    throw EError(
+        QStringLiteral("恢复失败, 数据库仍是恢复之前的数据.\r\npg_restore: %1").arg(run.Errors));
+}
+
+int TPgTools::OtherSessions(TDatabase& database) {
+  return VarToInt(
+      database.Scalar("select count(*) from pg_stat_activity where datname=current_database() and "
+                      "pid<>pg_backend_pid() and backend_type='client backend'"));
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/domain/Commodity.h"
+#include "core/domain/Gift.h"
+#include "core/domain/Member.h"
+#include "core/transfer/SheetReader.h"
+
+// A field of the program that a sheet column can feed: its name and the label the operator
+// reads (the name when the field has no label).
+struct TImportField {
+  QString Name;
+  QString Label;
+};
+
+// Which sheet column feeds each target field, by the column's label; empty for none.
+using TImportMapping = QList<QString>;
+
+// Reports how far a long step has come; returns false when the operator cancels it.
+using TImportProgress = std::function<bool(int done, int total)>;
+
+// A preview row that cannot be stored: its row number in the sheet and why.
+struct TImportProblem {
+  int SheetRow = 0;
+  QString Reason;
+};
+
+// What a storing did.
+enum class TImportOutcome { Stored, Cancelled, NothingToStore };
+
+// The rules of importing one kind of record from a sheet: the target fields, putting a sheet
+// value into a field, checking the rows and storing them. The rows wait in the preview (the
+// record set's data set, opened empty) until they are stored, all in one transaction.
+class TImporter {
+ public:
+  virtual ~TImporter();
+  TImporter(const TImporter&) = delete;
+  TImporter& operator=(const TImporter&) = delete;
+
+  // The target fields in the order the mapping lists them.
+  const QList<TImportField>& Fields() const { return fields_; }
+  // What is imported, for captions ("会员").
+  virtual QString KindName() const = 0;
+  // The template's file name ("members.xlsx") and its example row, one text per target field.
+  virtual QString TemplateFileName() const = 0;
+  virtual QStringList ExampleRow() const = 0;
+
+  // Maps every target field whose label is a column label of the sheet to that column.
+  TImportMapping AutoMapping(const TSheet& sheet) const;
+
+  // The rows waiting to be stored: the record's fields, the sheet row number ("行号") and the
+  // problems found ("问题").
+  TDataSet* Preview() const;
+  void ClearPreview();
+  // Appends a preview row for every sheet row that holds a value (wholly blank rows are left
+  // out), each mapped column's value put into its field. A value that does not fit its field is
+  // noted as the row's problem. When the operator cancels, the preview is left empty and false
+  // is returned.
+  bool Fill(const TSheet& sheet, const TImportMapping& mapping,
+            const TImportProgress& progress = {});
+  // Checks every preview row (missing required values, values too long, values already taken in
+  // the database or earlier in the sheet, values that did not fit), shows the problems in the
+  // rows' "问题" column and returns them in row order.
+  QList<TImportProblem> Check();
+  // Drops what the filling noted against the field in the current preview row: the operator has
+  // typed its value in the preview. Check shows the row's problems again.
+  void ForgetFillProblems(const QString& fieldName);
+  // Stores the preview rows in one transaction: every row, or only the rows without problems.
+  // A row the store refuses or a database error rolls everything back and raises the error with
+  // the sheet row number. Cancelling rolls back too.
+  TImportOutcome Store(bool skipRowsWithProblems, const TImportProgress& progress = {});
+  // The number of rows the last Store wrote.
+  int StoredCount() const { return stored_; }
+
+  TDatabase& Database() const { return database_; }
+
+ protected:
+  TImporter(std::unique_ptr<TRecordSet> rows, const QStringList& fieldNames, TDatabase& database);
+  TRecordSet& Rows() const { return *rows_; }
+  // Puts a sheet value into the field of the current preview row; a value that does not fit is
+  // added to the problems.
+  virtual void SetValue(const TImportField& field, const QVariant& value, QStringList& problems);
+  // The rules of one kind of record for the current preview row.
+  virtual void CheckRow(QStringList& problems) = 0;
+  // Starts a check of all rows (loading what is already stored, for instance).
+  virtual void BeginCheck() {}
+  // Starts and ends the storing of the rows, inside the import's transaction.
+  virtual void BeginStore() {}
+  virtual void EndStore() {}
+  // Writes the current preview row inside the import's transaction; false when nothing was
+  // written.
+  virtual bool StoreRow() = 0;
+  // Fills a new preview row with the values a new record starts from.
+  virtual void WriteBlankRow() = 0;
+  // The category key of the name; empty when no category has exactly that name.
+  std::optional<int> CategoryNamed(const QString& name);
+  bool CategoryExists(int id);
+
+ private:
+  void AddPreviewFields();
+  bool RowHasProblems() const;
+
+  std::unique_ptr<TRecordSet> rows_;
+  QList<TImportField> fields_;
+  TDatabase& database_;
+  void LoadCategories();
+  // The categories by name and their keys, read when first needed.
+  std::unique_ptr<QHash<QString, int>> categories_;
+  QSet<int> categoryIds_;
+  int stored_ = 0;
+};
+
+// Members with their cards. New members start from the record given (the list's new member).
+class TMemberImporter : public TImporter {
+ public:
+  explicit TMemberImporter(const RMember& blank, TDatabase& database = DefaultDatabase());
+  QString KindName() const override { return QStringLiteral("会员"); }
+  QString TemplateFileName() const override { return QStringLiteral("members.xlsx"); }
+  QStringList ExampleRow() const override;
+
+ protected:
+  void SetValue(const TImportField& field, const QVariant& value, QStringList& problems) override;
+  void BeginCheck() override;
+  void CheckRow(QStringList& problems) override;
+  void BeginStore() override;
+  void EndStore() override;
+  bool StoreRow() override;
+  void WriteBlankRow() override;
+
+ private:
+  TMemberSet& Members() const { return static_cast<TMemberSet&>(Rows()); }
+  RMember blank_;
+  std::unique_ptr<TMemberInserts> inserts_;
+  QHash<QString, QString> storedCardNos_;  // card number → member name
+  QHash<QString, int> sheetCardNos_;       // card number → sheet row
+};
+
+// Commodities; the category is found by its exact name.
+class TCommodityImporter : public TImporter {
+ public:
+  explicit TCommodityImporter(TDatabase& database = DefaultDatabase());
+  QString KindName() const override { return QStringLiteral("商品"); }
+  QString TemplateFileName() const override { return QStringLiteral("commodity.xlsx"); }
+  QStringList ExampleRow() const override;
+
+ protected:
+  void SetValue(const TImportField& field, const QVariant& value, QStringList& problems) override;
+  void CheckRow(QStringList& problems) override;
+  bool StoreRow() override;
+  void WriteBlankRow() override;
+
+ private:
+  TCommoditySet& Commodities() const { return static_cast<TCommoditySet&>(Rows()); }
+};
+
+class TGiftImporter : public TImporter {
+ public:
+  explicit TGiftImporter(TDatabase& database = DefaultDatabase());
+  QString KindName() const override { return QStringLiteral("礼品"); }
+  QString TemplateFileName() const override { return QStringLiteral("gifts.xlsx"); }
+  QStringList ExampleRow() const override;
+
+ protected:
+  void CheckRow(QStringList& problems) override;
+  bool StoreRow() override;
+  void WriteBlankRow() override;
+
+ private:
+  TGiftSet& Gifts() const { return static_cast<TGiftSet&>(Rows()); }
+};
+
+// Writes the importer's template workbook: the target labels in row 1 and the example row.
+void WriteImportTemplate(const TImporter& importer, const QString& path);
+
+// The import wizard that the lists run; the windows install it. Returns true when rows were
+// stored. Without a wizard nothing is imported.
+using TImportWizard = std::function<bool(TImporter& importer)>;
+void InstallImportWizard(TImportWizard wizard);
+bool RunImportWizard(TImporter& importer);

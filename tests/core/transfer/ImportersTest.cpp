@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "DomainFixture.h"
+#include "ImportFixtures.h"
+#include "ScriptedMessageBox.h"
+#include "core/base/Errors.h"
+#include "core/domain/Comcata.h"
+#include "core/lists/CatalogueLists.h"
+#include "core/lists/Lists.h"
+#include "core/transfer/Importers.h"
+
+namespace {
+
+class ImportersTest : public DomainTest {
+ protected:
+  void TearDown() override {
+    InstallImportWizard({});
+    DomainTest::TearDown();
+  }
+  QString File(const QString& name) const { return dir_.filePath(name); }
+  static TSheet ReadFirstSheet(const QString& path) {
+    auto reader = OpenSheetReader(path);
+    return reader->ReadSheet(reader->SheetNames().first());
+  }
+  // Fills the importer from the sheet with the automatic mapping.
+  static void FillAuto(TImporter& importer, const TSheet& sheet) {
+    ASSERT_TRUE(importer.Fill(sheet, importer.AutoMapping(sheet)));
+  }
+  RMember StoredMember(const QString& cardNo) {
+    const QVariant id =
+        Scalar("select MemberId from cards where CardNo=:CardNo", {MakeParam("CardNo", cardNo)});
+    RMember member;
+    EXPECT_TRUE(TMemberSet::LoadById(id.toInt(), member)) << cardNo.toStdString();
+    return member;
+  }
+  int AddCategory(const QString& name) {
+    RComcata category;
+    category.Name = name;
+    EXPECT_TRUE(TComcataSet::Insert(category));
+    return category.Id;
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_P(ImportersTest, MembersFromAWorkbookOfAnotherProgramAreStoredAsTyped) {
+  AddMember("老会员", "9001");
+  const QString xlsx = File("members.xlsx");
+  WriteMemberWorkbook(xlsx);
+  // The same workbook as LibreOffice saved it in the Excel 97-2003 format.
+  const QString xls = QStringLiteral(HARMOZ_TRANSFER_DATA "/members.xls");
+  for (const QString& path : {xlsx, xls}) {
+    SCOPED_TRACE(path.toStdString());
+    // The second file brings the same two members again.
+    Db().Execute("delete from cards where CardNo in ('0012', '000345')");
+    Db().Execute("delete from members where Name in ('张三', '李四')");
+    const int members = Count("members");
+    TMemberImporter importer(NewMember());
+    EXPECT_EQ(importer.Preview()->RecordCount(), 0) << "the importer's set opens empty";
+    FillAuto(importer, ReadFirstSheet(path));
+    EXPECT_EQ(importer.Preview()->RecordCount(), 2) << "the blank sheet row gives no row";
+    EXPECT_TRUE(importer.Check().isEmpty());
+    ASSERT_EQ(importer.Store(false), TImportOutcome::Stored);
+    EXPECT_EQ(importer.StoredCount(), 2);
+    EXPECT_EQ(Count("members"), members + 2);
+
+    const RMember first = StoredMember("0012");
+    EXPECT_EQ(first.Name, "张三");
+    EXPECT_EQ(first.InitFund, TMoney::FromCents(10050));
+    EXPECT_EQ(first.Appdate, QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    EXPECT_EQ(first.Invalidate, QDateTime(QDate(2025, 3, 14), QTime(18, 30)));
+    EXPECT_EQ(first.Notes, "第一行\n他说\"好的\", 就走了");
+    EXPECT_EQ(first.Mobile, "13800138000");
+    EXPECT_TRUE(first.ValidIf) << "given as true, or left to the new member's default";
+    EXPECT_DOUBLE_EQ(first.Discount, 1) << "a new member's full price, not a free card";
+    const RMember second = StoredMember("000345");
+    EXPECT_EQ(second.Name, "李四");
+    EXPECT_EQ(second.InitFund, TMoney());
+    EXPECT_FALSE(second.Invalidate.has_value());
+    EXPECT_NE(second.MemberId, first.MemberId);
+  }
+}
+
+TEST_P(ImportersTest, GiftsAndCommoditiesFromCsvInGbkAndUtf8) {
+  const int drinks = AddCategory("饮料");
+  WriteCsv(File("gifts.csv"),
+           "礼品编码,礼品名称,兑换积分,库存数量,说明\r\n0007,保温杯,500,20,\"不锈钢, 500ml\"\r\n"
+           "LP2,雨伞,120,3.5,\r\n",
+           true);
+  TGiftImporter gifts;
+  FillAuto(gifts, ReadFirstSheet(File("gifts.csv")));
+  ASSERT_EQ(gifts.Store(false), TImportOutcome::Stored);
+  TRecordSet giftRows;
+  giftRows.OpenSql("select Code, Name, Point, Stock, Notex from gifts order by Id");
+  ASSERT_EQ(giftRows.DataSet()->RecordCount(), 2);
+  EXPECT_EQ(giftRows.FieldByName("Code")->AsString(), "0007");
+  EXPECT_EQ(giftRows.FieldByName("Name")->AsString(), "保温杯");
+  EXPECT_EQ(giftRows.FieldByName("Point")->AsInteger(), 500);
+  EXPECT_EQ(giftRows.FieldByName("Notex")->AsString(), "不锈钢, 500ml");
+  giftRows.DataSet()->Next();
+  EXPECT_DOUBLE_EQ(giftRows.FieldByName("Stock")->AsFloat(), 3.5);
+
+  WriteCsv(File("commodity.csv"),
+           "商品名称,商品类别,零售价,条形码\r\n可乐,饮料,3.50,06901234\r\n"
+           "雪碧,饮料 ,3,\r\n毛巾,日用品,12,\r\n",
+           false);
+  TCommodityImporter commodities;
+  FillAuto(commodities, ReadFirstSheet(File("commodity.csv")));
+  ASSERT_EQ(commodities.Store(false), TImportOutcome::Stored);
+  TRecordSet rows;
+  rows.OpenSql("select Name, CataId, OutPrice, Barcode from commodity order by Id");
+  const QList<std::pair<QString, QVariant>> expected = {
+      {"可乐", drinks}, {"雪碧", drinks}, {"毛巾", QVariant()}};
+  ASSERT_EQ(rows.DataSet()->RecordCount(), 3);
+  for (const auto& [name, category] : expected) {
+    EXPECT_EQ(rows.FieldByName("Name")->AsString(), name);
+    EXPECT_EQ(rows.FieldByName("CataId")->Value().toInt(), category.toInt()) << name.toStdString();
+    EXPECT_EQ(rows.FieldByName("CataId")->IsNull(), category.isNull()) << name.toStdString();
+    rows.DataSet()->Next();
+  }
+  rows.DataSet()->First();
+  EXPECT_EQ(rows.FieldByName("OutPrice")->AsMoney(), TMoney::FromCents(350));
+  EXPECT_EQ(rows.FieldByName("Barcode")->AsString(), "06901234");
+}
+
+// The sheet behind the bad-row cases: two good rows between rows that cannot be stored.
+constexpr char kMembersWithProblems[] =
+    "卡号,会员姓名,开户金额,生日,TypeId,分组,CataId\r\n"
+    "A1,好人甲,10,1990-01-02,储值卡,,\r\n"  // row 2: good
+    "A2,,10,,,,\r\n"                        // row 3: no name
+    "9001,重号,,,,,\r\n"                    // row 4: card number stored already
+    "A1,同号,,,,,\r\n"                      // row 5: card number of row 2
+    "A5,坏金额,abc,,,,\r\n"                 // row 6: not a number
+    "A6,坏日期,,1990-13-45,,,\r\n"          // row 7: not a date
+    "A7,好人乙,,,2,VIP,\r\n"                // row 8: good
+    "A8,坏卡类,,,5,,\r\n"                   // row 9: no such card kind
+    "A9,坏分组,,,,不存在,\r\n"              // row 10: no such group
+    "B1,坏编号,,,,,99\r\n";                 // row 11: no group has that key
+
+TEST_P(ImportersTest, BadRowsAreReportedByRowAndOnlyGoodRowsOrNoneAreStored) {
+  AddMember("老会员", "9001");
+  const int vip = AddCategory("VIP");
+  WriteCsv(File("bad.csv"), QString::fromUtf8(kMembersWithProblems), false);
+  TMemberImporter importer(NewMember());
+  FillAuto(importer, ReadFirstSheet(File("bad.csv")));
+  const QList<TImportProblem> problems = importer.Check();
+  const QList<std::pair<int, QString>> expected = {
+      {3, "没有会员姓名"},
+      {4, "卡号 \"9001\" 已被会员 \"老会员\" 使用"},
+      {5, "卡号 \"A1\" 与第 2 行重复"},
+      {6, "开户金额 \"abc\" 不是数字"},
+      {7, "生日 \"1990-13-45\" 不是日期"},
+      {9, "卡类型 \"5\" 不是 0, 1, 2 或 折扣卡, 储值卡, 计次卡"},
+      {10, "分组 \"不存在\" 不存在"},
+      {11, "CataId \"99\" 不是已有分组的编号"},
+  };
+  ASSERT_EQ(problems.size(), expected.size());
+  for (int index = 0; index < expected.size(); ++index) {
+    EXPECT_EQ(problems[index].SheetRow, expected[index].first);
+    EXPECT_EQ(problems[index].Reason, expected[index].second);
+  }
+
+  // Storing every row: the refused duplicate undoes the whole import.
+  EXPECT_THROW(importer.Store(false), EError);
+  EXPECT_EQ(Count("members"), 1);
+  EXPECT_EQ(Count("cards"), 1);
+
+  ASSERT_EQ(importer.Store(true), TImportOutcome::Stored);
+  EXPECT_EQ(importer.StoredCount(), 2);
+  EXPECT_EQ(Count("members"), 3);
+  EXPECT_EQ(StoredMember("A1").TypeId, 1);
+  EXPECT_EQ(StoredMember("A1").Birthdate, QDateTime(QDate(1990, 1, 2), QTime(0, 0)));
+  EXPECT_EQ(StoredMember("A7").TypeId, 2);
+  EXPECT_EQ(StoredMember("A7").CataId, vip);
+}
+
+TEST_P(ImportersTest, AStoreErrorNamesTheSheetRowAndLeavesNothingWritten) {
+  WriteCsv(File("long.csv"), "会员姓名,卡号\r\n甲,B1\r\n" + QString(31, QChar(0x4E59)) + ",B2\r\n",
+           false);
+  TMemberImporter importer(NewMember());
+  FillAuto(importer, ReadFirstSheet(File("long.csv")));
+  const QList<TImportProblem> problems = importer.Check();
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_EQ(problems[0].SheetRow, 3);
+  EXPECT_EQ(problems[0].Reason, "会员姓名 超过 30 个字");
+  if (OnPostgres()) {
+    try {
+      importer.Store(false);
+      ADD_FAILURE() << "the server took a name longer than its column";
+    } catch (const EError& error) {
+      EXPECT_TRUE(error.Message().startsWith("第 3 行不能保存")) << error.Message().toStdString();
+    }
+    EXPECT_EQ(Count("members"), 0);
+  }
+}
+
+TEST_P(ImportersTest, StoringEveryRowRefusesACardNumberTheSheetRepeats) {
+  WriteCsv(File("twice.csv"), "会员姓名,卡号\r\n甲,C1\r\n乙,C1\r\n", false);
+  TMemberImporter importer(NewMember());
+  FillAuto(importer, ReadFirstSheet(File("twice.csv")));
+  try {
+    importer.Store(false);
+    ADD_FAILURE() << "the repeated card number was stored";
+  } catch (const EError& error) {
+    EXPECT_EQ(error.Message(),
+              "第 3 行不能保存: 会员卡号 \"C1\" 已被会员 \"甲\" 使用, 请换一个卡号.");
+  }
+  EXPECT_EQ(Count("members"), 0);
+  EXPECT_EQ(Count("cards"), 0);
+}
+
+TEST_P(ImportersTest, CancellingTheStoreWritesNothing) {
+  WriteCsv(File("gifts.csv"), "礼品名称\r\n杯子\r\n雨伞\r\n毛巾\r\n", false);
+  TGiftImporter importer;
+  FillAuto(importer, ReadFirstSheet(File("gifts.csv")));
+  const TImportOutcome outcome = importer.Store(false, [](int done, int) { return done < 2; });
+  EXPECT_EQ(outcome, TImportOutcome::Cancelled);
+  EXPECT_EQ(Count("gifts"), 0);
+  EXPECT_EQ(importer.StoredCount(), 0);
+}
+
+TEST_P(ImportersTest, TheTemplateMapsEveryFieldAndItsExampleImports) {
+  struct Kind {
+    std::function<std::unique_ptr<TImporter>()> make;
+    const char* table;
+  };
+  const Kind kinds[] = {
+      {[] { return std::make_unique<TMemberImporter>(NewMember()); }, "members"},
+      {[] { return std::make_unique<TCommodityImporter>(); }, "commodity"},
+      {[] { return std::make_unique<TGiftImporter>(); }, "gifts"},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.table);
+    auto importer = kind.make();
+    const QString path = File(importer->TemplateFileName());
+    WriteImportTemplate(*importer, path);
+    const TSheet sheet = ReadFirstSheet(path);
+    const TImportMapping mapping = importer->AutoMapping(sheet);
+    for (int index = 0; index < importer->Fields().size(); ++index)
+      EXPECT_EQ(mapping[index], importer->Fields()[index].Label);
+    FillAuto(*importer, sheet);
+    EXPECT_TRUE(importer->Check().isEmpty());
+    EXPECT_EQ(importer->Store(false), TImportOutcome::Stored);
+    EXPECT_EQ(Count(kind.table), 1);
+  }
+  EXPECT_EQ(StoredMember("0012").Name, "王小明");
+}
+
+TEST_P(ImportersTest, ListsReadTheirRowsAgainOnlyAfterAnImportThatStored) {
+  AddMember("老会员", "9001");
+  WriteCsv(File("members.csv"), "卡号,会员姓名\r\n0100,新会员\r\n", false);
+  WriteCsv(File("gifts.csv"), "礼品名称\r\n杯子\r\n", false);
+  bool store = false;
+  InstallImportWizard([&](TImporter& importer) {
+    const TSheet sheet =
+        ReadFirstSheet(File(importer.KindName() == "会员" ? "members.csv" : "gifts.csv"));
+    importer.Fill(sheet, importer.AutoMapping(sheet));
+    return store && importer.Store(false) == TImportOutcome::Stored;
+  });
+  TMemberList members;
+  members.FindKeyword(QString());
+  TGiftList gifts;
+  gifts.FindKeyword(QString());
+  EXPECT_FALSE(members.ImportRecords());
+  EXPECT_FALSE(gifts.ImportRecords());
+  EXPECT_EQ(members.DataSet()->RecordCount(), 1);
+  store = true;
+  EXPECT_TRUE(members.ImportRecords());
+  EXPECT_TRUE(gifts.ImportRecords());
+  EXPECT_EQ(members.DataSet()->RecordCount(), 2);
+  EXPECT_TRUE(members.DataSet()->Locate("CardNo", {"0100"}));
+  EXPECT_EQ(gifts.DataSet()->RecordCount(), 1);
+}
+
+INSTANTIATE_ON_BOTH_DATABASES(ImportersTest);
+
+}  // namespace
