@@ -7,6 +7,9 @@
 //   harmoz_bench           100,000 members, 10,000 bills, five interleaved runs of each
 //   harmoz_bench --long    also saving bills into a file that holds 1,000,000 bills
 //   harmoz_bench --smoke   small data and one short run: proves that every benchmark works
+//   harmoz_bench --search  the member search at 1,000,000 members (the shop file is built once into
+//                          $HARMOZ_BENCH_CACHE, /tmp/harmoz-bench by default), indexed against
+//                          reading every row, on SQLite and on the PostgreSQL of $HARMOZ_TEST_PG
 //   --members=N --bills=N  other sizes, for profiling
 // Google Benchmark's own options (--benchmark_filter=..., --benchmark_repetitions=...) apply.
 #include <benchmark/benchmark.h>
@@ -162,11 +165,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   int members = 0;
   int bills = 0;
+  bool search = false;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--long") == 0)
       plan.Long = true;
     else if (std::strcmp(argv[i], "--smoke") == 0)
       plan.Smoke = true;
+    else if (std::strcmp(argv[i], "--search") == 0)
+      search = true;
     else if (std::strncmp(argv[i], "--members=", 10) == 0)
       members = std::atoi(argv[i] + 10);
     else if (std::strncmp(argv[i], "--bills=", 8) == 0)
@@ -179,8 +185,10 @@ int main(int argc, char** argv) {
     plan.Bills = 1000;
     plan.LongBills = 5000;
   }
+  if (search && !plan.Smoke) plan.Members = 1000000;
   if (members > 0) plan.Members = members;
   if (bills > 0) plan.Bills = bills;
+  if (search) return RunSearchBench();
   if (!HasOption(arguments, "--benchmark_repetitions"))
     arguments.emplace_back(plan.Smoke ? "--benchmark_repetitions=1" : "--benchmark_repetitions=5");
   if (!HasOption(arguments, "--benchmark_enable_random_interleaving"))

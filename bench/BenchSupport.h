@@ -33,6 +33,8 @@ void RegisterMemberBenchmarks();
 void RegisterStoreBenchmarks();
 void RegisterExportBenchmarks();
 void RegisterImportBenchmarks();
+// The member search through its indexes against reading every row (--search); its own report.
+int RunSearchBench();
 
 // Whether a writing benchmark runs with the program's own durability (every commit flushed to
 // the disk) or with "pragma synchronous=off" on both sides, which leaves the disk's flush out.

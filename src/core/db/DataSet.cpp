@@ -236,6 +236,27 @@ void TDataSet::OpenWithRows(QList<TRow> rows) {
   emit StateChanged();
 }
 
+void TDataSet::AppendRows(QList<TRow> rows) {
+  CheckActive();
+  CheckBrowseMode();
+  const int current = current_ >= 0 ? StorageIndex(current_) : -1;
+  const int first = static_cast<int>(rows_.size());
+  for (TRow& row : rows) {
+    row.resize(FieldCount());
+    rows_ << std::move(row);
+  }
+  for (int i = first; i < rows_.size(); ++i) CalculateRow(i);
+  RebuildView();
+  if (current >= 0) {
+    const int at = static_cast<int>(view_.indexOf(current));
+    if (at >= 0) {
+      current_ = at;
+      bof_ = eof_ = false;
+    }
+  }
+  NotifyReset();
+}
+
 void TDataSet::CreateDataSet() {
   if (fields_.empty()) {
     for (const TFieldDef& def : fieldDefs_) {

@@ -149,6 +149,9 @@ class TDataSet : public QObject {
   // Opening ---------------------------------------------------------------------------------
   // Opens the set on the given rows (one value per field, calculated fields included).
   void OpenWithRows(QList<TRow> rows);
+  // Adds rows read later behind the rows of the open set (the next page of a list); the current
+  // row stays current.
+  void AppendRows(QList<TRow> rows);
   // Opens the set empty, as an in-memory data set made from its field definitions.
   void CreateDataSet();
   void Close();

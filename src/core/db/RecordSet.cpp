@@ -65,6 +65,7 @@ int TRecordSet::OpenSql(const QString& sql, const TDBParameters& params) {
   TDatabase& database = Database();
   database.EnsureOpen();
   dataSet_->Close();
+  lastReadRow_.clear();
   sqlText_ = sql;
   params_ = params;
   try {
@@ -83,25 +84,34 @@ int TRecordSet::OpenSql(const QString& sql, const TDBParameters& params) {
 }
 
 void TRecordSet::Fill(TQueryRows& result) {
-  // Which result column feeds each field; -1 for calculated fields.
-  QList<int> columns;
   if (!dataSet_->HasPersistentFields()) {
     // Without declared fields the set shows the result's own columns, by position (two columns
     // may carry one name, such as two unnamed sums).
     dataSet_->ClearFields();
+    QList<int> columns;
     for (int column = 0; column < result.ColumnCount(); ++column) {
       dataSet_->AddResultField(FieldTypeOf(result.ColumnType(column)), result.ColumnName(column));
       columns << column;
     }
-  } else {
-    QStringList names;
-    for (int column = 0; column < result.ColumnCount(); ++column)
-      names << result.ColumnName(column);
-    for (int index = 0; index < dataSet_->FieldCount(); ++index) {
-      const TField* field = dataSet_->Field(index);
-      columns << (field->Calculated() ? -1 : ResultColumn(names, field->FieldName()));
-    }
+    dataSet_->OpenWithRows(ReadRows(result, columns));
+    return;
   }
+  dataSet_->OpenWithRows(ReadRows(result, DeclaredColumns(result)));
+}
+
+QList<int> TRecordSet::DeclaredColumns(TQueryRows& result) const {
+  // Which result column feeds each field; -1 for calculated fields.
+  QList<int> columns;
+  QStringList names;
+  for (int column = 0; column < result.ColumnCount(); ++column) names << result.ColumnName(column);
+  for (int index = 0; index < dataSet_->FieldCount(); ++index) {
+    const TField* field = dataSet_->Field(index);
+    columns << (field->Calculated() ? -1 : ResultColumn(names, field->FieldName()));
+  }
+  return columns;
+}
+
+QList<TDataSet::TRow> TRecordSet::ReadRows(TQueryRows& result, const QList<int>& columns) {
   QList<const TField*> fields;
   for (int index = 0; index < columns.size(); ++index) fields << dataSet_->Field(index);
   QList<TDataSet::TRow> rows;
@@ -111,7 +121,18 @@ void TRecordSet::Fill(TQueryRows& result) {
       if (columns[index] >= 0) row[index] = fields[index]->Convert(result.Value(columns[index]));
     rows << std::move(row);
   }
-  dataSet_->OpenWithRows(std::move(rows));
+  lastReadRow_ = rows.isEmpty() ? TDataSet::TRow() : rows.last();
+  return rows;
+}
+
+int TRecordSet::AppendSql(const QString& sql, const TDBParameters& params) {
+  if (!dataSet_->Active() || !dataSet_->HasPersistentFields())
+    throw EError(QStringLiteral("数据集没有打开, 不能读入更多的行."));
+  std::unique_ptr<TQueryRows> rows = Database().OpenRows(sql, params);
+  QList<TDataSet::TRow> read = ReadRows(*rows, DeclaredColumns(*rows));
+  const auto added = static_cast<int>(read.size());
+  dataSet_->AppendRows(std::move(read));
+  return added;
 }
 
 QString TRecordSet::JoinValues(TField* field, const QString& separator) {

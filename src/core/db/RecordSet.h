@@ -25,6 +25,12 @@ class TRecordSet {
   // Opens the query and returns its record count. A failing query is shown to the operator with
   // its text; the caller then gets an error instead of a count.
   int OpenSql(const QString& sql, const TDBParameters& params = {});
+  // Reads the rows of a further query into the open set behind its rows (the next page of a
+  // list) and returns how many it added; an error reaches the caller with the rows unchanged.
+  int AppendSql(const QString& sql, const TDBParameters& params = {});
+  // The last row that OpenSql or AppendSql read, one value per field; empty when none did. Where a
+  // list goes on reading in key order, whatever the rows' order on the screen.
+  const TDataSet::TRow& LastReadRow() const { return lastReadRow_; }
   virtual TField* AddField(TFieldType type, const QString& name, const QString& label = QString(),
                            bool visible = true, int size = -1);
   // The text of the field in every row, the separator between neighbours.
@@ -42,11 +48,15 @@ class TRecordSet {
 
  private:
   void Fill(TQueryRows& result);
+  // The result's rows, one value per field; the columns feeding the declared fields.
+  QList<TDataSet::TRow> ReadRows(TQueryRows& result, const QList<int>& columns);
+  QList<int> DeclaredColumns(TQueryRows& result) const;
 
   TDatabase* database_;
   std::unique_ptr<TDataSet> dataSet_;
   QString sqlText_;
   TDBParameters params_;
+  TDataSet::TRow lastReadRow_;
 };
 
 // A query set for the category tree and the redemption list: a record set whose fields show

@@ -7,6 +7,7 @@
 #include "core/base/Errors.h"
 #include "core/base/Variants.h"
 #include "core/db/Database.h"
+#include "core/db/SearchIndex.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ void TSchema::Install(TDatabase& database) {
   database.BeginTrans();
   try {
     for (const QString& statement : Statements(database.Dialect())) database.Execute(statement);
+    TSearchIndexes::Install(database);
     database.CommitTrans();
   } catch (...) {
     if (database.InTransaction()) database.RollbackTrans();
@@ -207,6 +209,8 @@ QStringList TSchema::Check(TDatabase& database) {
   }
   for (const auto& [table, column] : InexactAmountColumns(database))
     problems << QStringLiteral("表 %1 的金额列 %2 还不是精确小数").arg(table, column);
+  // The search indexes stand on the tables: they are checked once these are complete.
+  if (problems.isEmpty()) problems << TSearchIndexes::Check(database);
   return problems;
 }
 
@@ -240,6 +244,7 @@ QStringList TSchema::Upgrade(TDatabase& database) {
       database.Execute(ToExactAmount(database, table, column));
       changes << QStringLiteral("表 %1 的金额列 %2 改为精确小数").arg(table, column);
     }
+    changes << TSearchIndexes::Upgrade(database);
     database.CommitTrans();
   } catch (...) {
     if (database.InTransaction()) database.RollbackTrans();

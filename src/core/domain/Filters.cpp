@@ -2,13 +2,18 @@
 
 #include "core/base/Variants.h"
 #include "core/db/Database.h"
+#include "core/db/SearchIndex.h"
 #include "core/db/SqlDialect.h"
 
 TWhereClause TListWhere::WhereClause() {
+  return WhereClause(gDatabase ? gDatabase->Dialect() : TSqlDialect::SQLite);
+}
+
+TWhereClause TListWhere::WhereClause(TSqlDialect dialect) {
   UpdateRow();
   QStringList conditions;
   TWhereClause where;
-  AddConditions(conditions, where.Params);
+  AddConditions(dialect, conditions, where.Params);
   for (const QString& condition : conditions)
     where.Text = QStringLiteral("%1 and %2").arg(where.Text, condition);
   // Every condition begins with " and ": the first connector becomes the where keyword.
@@ -22,6 +27,26 @@ void TListWhere::AddKeywordConditions(const QString& conditionText, QStringList&
   if (!IsFilled("Keyword")) return;
   conditions << conditionText.arg(QLatin1String(kSqlLikeEscape));
   params << MakeParam("Keyword", SqlLikePattern(Text("Keyword")));
+}
+
+TWhereClause TListWhere::PlainWhereClause(TSqlDialect dialect) {
+  const bool indexes = searchIndexes_;
+  searchIndexes_ = false;
+  const TWhereClause where = WhereClause(dialect);
+  searchIndexes_ = indexes;
+  return where;
+}
+
+void TListWhere::AddKeywordLookup(TSqlDialect dialect, const QString& keyColumn,
+                                  const QList<const TSearchSource*>& sources,
+                                  QStringList& conditions, TDBParameters& params) const {
+  if (!searchIndexes_ || !IsFilled("Keyword")) return;
+  const TKeywordLookup lookup(dialect, Text("Keyword"));
+  if (!lookup.UsesIndex()) return;
+  QStringList owners;
+  for (const TSearchSource* source : sources) owners << lookup.Owners(*source);
+  conditions << QStringLiteral("%1 in (%2)").arg(keyColumn, owners.join(QStringLiteral(" union ")));
+  params << lookup.Params();
 }
 
 void TListWhere::Open() {
@@ -54,8 +79,11 @@ TMemberWhere::TMemberWhere() {
   Open();
 }
 
-void TMemberWhere::AddConditions(QStringList& conditions, TDBParameters& params) const {
+void TMemberWhere::AddConditions(TSqlDialect dialect, QStringList& conditions,
+                                 TDBParameters& params) const {
   if (IsFilled("Id")) conditions << QStringLiteral("m.Id=%1").arg(Integer("Id"));
+  AddKeywordLookup(dialect, QStringLiteral("m.Id"), {&MemberSearchSource(), &CardSearchSource()},
+                   conditions, params);
   AddKeywordConditions(QStringLiteral("(c.CardNo like :Keyword %1 or m.Name like :Keyword %1 or "
                                       "m.Mobile like :Keyword %1)"),
                        conditions, params);
@@ -67,8 +95,10 @@ TCommodityWhere::TCommodityWhere() {
   Open();
 }
 
-void TCommodityWhere::AddConditions(QStringList& conditions, TDBParameters& params) const {
+void TCommodityWhere::AddConditions(TSqlDialect dialect, QStringList& conditions,
+                                    TDBParameters& params) const {
   if (IsFilled("Id")) conditions << QStringLiteral("m.Id=%1").arg(Integer("Id"));
+  AddKeywordLookup(dialect, QStringLiteral("m.Id"), {&CommoditySearchSource()}, conditions, params);
   AddKeywordConditions(QStringLiteral("(m.Name like :Keyword %1 or Barcode like :Keyword %1)"),
                        conditions, params);
 }
@@ -79,7 +109,7 @@ TGiftWhere::TGiftWhere() {
   Open();
 }
 
-void TGiftWhere::AddConditions(QStringList& conditions, TDBParameters& params) const {
+void TGiftWhere::AddConditions(TSqlDialect, QStringList& conditions, TDBParameters& params) const {
   if (IsFilled("Id")) conditions << QStringLiteral("Id=%1").arg(Integer("Id"));
   AddKeywordConditions(QStringLiteral("(Name like :Keyword %1 or Code like :Keyword %1)"),
                        conditions, params);
@@ -96,7 +126,8 @@ TConsumeWhere::TConsumeWhere() {
   Open();
 }
 
-void TConsumeWhere::AddConditions(QStringList& conditions, TDBParameters& params) const {
+void TConsumeWhere::AddConditions(TSqlDialect, QStringList& conditions,
+                                  TDBParameters& params) const {
   if (IsFilled("Id")) conditions << QStringLiteral("c.Id=%1").arg(Integer("Id"));
   if (IsFilled("Biztime1"))
     conditions << QStringLiteral("c.Biztime>=%1").arg(DateLiteral("Biztime1"));
@@ -119,7 +150,7 @@ TPresentWhere::TPresentWhere() {
   Open();
 }
 
-void TPresentWhere::AddConditions(QStringList& conditions, TDBParameters&) const {
+void TPresentWhere::AddConditions(TSqlDialect, QStringList& conditions, TDBParameters&) const {
   if (IsFilled("Id")) conditions << QStringLiteral("p.Id=%1").arg(Integer("Id"));
   if (IsFilled("CardId")) conditions << QStringLiteral("p.CardId=%1").arg(Integer("CardId"));
 }

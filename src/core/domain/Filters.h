@@ -4,6 +4,8 @@
 
 #include "core/db/RecordSet.h"
 
+struct TSearchSource;
+
 // A where clause and the values of its ":Name" markers.
 struct TWhereClause {
   QString Text;
@@ -16,7 +18,15 @@ struct TWhereClause {
 class TListWhere : public TCustomWhere {
  public:
   // " where <first> and <second> ..." for the filled fields in field order; empty when none is.
+  // The conditions are written for the database's dialect (the default database's when none is
+  // named; SQLite's while there is none).
   TWhereClause WhereClause();
+  TWhereClause WhereClause(TSqlDialect dialect);
+  // Off: a keyword is looked for by reading every row, the answer the indexes must give too
+  // (what the benchmarks and tests compare with).
+  void SetSearchIndexes(bool use) { searchIndexes_ = use; }
+  // The clause without the index look-ups, for rows whose keys are known already.
+  TWhereClause PlainWhereClause(TSqlDialect dialect);
 
  protected:
   // Called after the fields are declared: creates the data set and its one empty row.
@@ -26,9 +36,19 @@ class TListWhere : public TCustomWhere {
   QString Text(const QString& fieldName) const;
   QString DateLiteral(const QString& fieldName) const;
   // The conditions of the filled fields, each without its connector, and their parameters.
-  virtual void AddConditions(QStringList& conditions, TDBParameters& params) const = 0;
+  virtual void AddConditions(TSqlDialect dialect, QStringList& conditions,
+                             TDBParameters& params) const = 0;
   void AddKeywordConditions(const QString& conditionText, QStringList& conditions,
                             TDBParameters& params) const;
+  // The keyword's index look-up for a list whose key is keyColumn: "keyColumn in (<the owners of
+  // the sources' rows that may hold the keyword>)", ahead of the like condition that decides.
+  // Nothing when no index serves the keyword.
+  void AddKeywordLookup(TSqlDialect dialect, const QString& keyColumn,
+                        const QList<const TSearchSource*>& sources, QStringList& conditions,
+                        TDBParameters& params) const;
+
+ private:
+  bool searchIndexes_ = true;
 };
 
 class TMemberWhere : public TListWhere {
@@ -36,7 +56,8 @@ class TMemberWhere : public TListWhere {
   TMemberWhere();
 
  protected:
-  void AddConditions(QStringList& conditions, TDBParameters& params) const override;
+  void AddConditions(TSqlDialect dialect, QStringList& conditions,
+                     TDBParameters& params) const override;
 };
 
 class TCommodityWhere : public TListWhere {
@@ -44,7 +65,8 @@ class TCommodityWhere : public TListWhere {
   TCommodityWhere();
 
  protected:
-  void AddConditions(QStringList& conditions, TDBParameters& params) const override;
+  void AddConditions(TSqlDialect dialect, QStringList& conditions,
+                     TDBParameters& params) const override;
 };
 
 class TGiftWhere : public TListWhere {
@@ -52,7 +74,8 @@ class TGiftWhere : public TListWhere {
   TGiftWhere();
 
  protected:
-  void AddConditions(QStringList& conditions, TDBParameters& params) const override;
+  void AddConditions(TSqlDialect dialect, QStringList& conditions,
+                     TDBParameters& params) const override;
 };
 
 class TConsumeWhere : public TListWhere {
@@ -60,7 +83,8 @@ class TConsumeWhere : public TListWhere {
   TConsumeWhere();
 
  protected:
-  void AddConditions(QStringList& conditions, TDBParameters& params) const override;
+  void AddConditions(TSqlDialect dialect, QStringList& conditions,
+                     TDBParameters& params) const override;
 };
 
 class TPresentWhere : public TListWhere {
@@ -68,7 +92,8 @@ class TPresentWhere : public TListWhere {
   TPresentWhere();
 
  protected:
-  void AddConditions(QStringList& conditions, TDBParameters& params) const override;
+  void AddConditions(TSqlDialect dialect, QStringList& conditions,
+                     TDBParameters& params) const override;
 };
 
 // Formats a list query's "%s" with the filter's where clause.

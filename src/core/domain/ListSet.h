@@ -29,7 +29,9 @@ template <typename R, typename TWhereT, typename TBase = TRecordSet>
 class TListSet : public TRecordSetOf<R, TBase> {
  public:
   TWhereT& Where() { return where_; }
-  int Search() { return OpenWithWhere(*this, listQuery_, where_.WhereClause()); }
+  int Search() {
+    return OpenWithWhere(*this, listQuery_, where_.WhereClause(this->Database().Dialect()));
+  }
 
  protected:
   TListSet(const TRecordDescription<R>& description, const char* listQuery, TDatabase* database)

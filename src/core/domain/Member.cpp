@@ -6,6 +6,7 @@
 #include "core/base/Variants.h"
 #include "core/db/Transaction.h"
 #include "core/domain/CardTotals.h"
+#include "core/domain/Filters.h"
 #include "core/domain/Keys.h"
 #include "core/domain/RecordDescription.h"
 
@@ -17,6 +18,16 @@ constexpr char kListQuery[] =
     "on m.Id=c.MemberId)  left join comcatas a on m.CataId=a.Id)  left join cardtypes t on "
     "c.TypeId=t.Id)  %s "
     "order by m.Id";
+
+// The rows of the list query, for counting what a filter finds: the other joins go by key and
+// add no rows.
+constexpr char kCountQuery[] =
+    "select count(*) from members m left join cards c on m.Id=c.MemberId %s";
+// The members of a page: the next ones the filter selects, in key order. A page holds whole
+// members, with every card of each.
+constexpr char kPageMembers[] =
+    "select distinct m.Id from members m left join cards c on m.Id=c.MemberId %s order by m.Id "
+    "limit %d";
 
 constexpr char kInsertMember[] =
     "insert into members(Name, Sex, Mobile, CataId, Folk, Birthdate, IdCode, Company, Duty, "
@@ -139,6 +150,61 @@ QString ValidityName(bool valid) {
 
 TMemberSet::TMemberSet(TDatabase* database) : TListSet(MemberRecord(), kListQuery, database) {
   FieldByName("ValidIf")->OnGetText = ShowTick;
+}
+
+int TMemberSet::SearchPage(int pageSize) {
+  pageActive_ = false;
+  pageSize_ = pageSize > 0 ? pageSize : kMemberPageSize;
+  pageWhere_ = Where().WhereClause(Database().Dialect());
+  pageRowsWhere_ = Where().PlainWhereClause(Database().Dialect());
+  foundCount_.reset();
+  lastMemberId_ = QVariant();
+  const int read = ReadPage(true);
+  pageActive_ = true;
+  return read;
+}
+
+qint64 TMemberSet::FoundCount() {
+  if (!pageActive_) return 0;
+  if (!foundCount_)
+    foundCount_ = VarToInt64(
+        Database().Scalar(WithWhereClause(kCountQuery, pageWhere_.Text), pageWhere_.Params));
+  return *foundCount_;
+}
+
+int TMemberSet::NextPage() {
+  if (!HasNextPage()) return 0;
+  return ReadPage(false);
+}
+
+int TMemberSet::ReadPage(bool first) {
+  TWhereClause where = pageWhere_;
+  if (!first) {
+    where.Text += (where.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
+                  QStringLiteral("m.Id>:AfterMemberId");
+    where.Params << MakeParam("AfterMemberId", lastMemberId_);
+  }
+  const auto keys =
+      Database().OpenRows(WithWhereClause(kPageMembers, where.Text)
+                              .replace(QLatin1String("%d"), QString::number(pageSize_)),
+                          where.Params);
+  QStringList members;
+  qint64 lastMember = 0;
+  while (keys->Next()) {
+    lastMember = VarToInt64(keys->Value(0));
+    members << QString::number(lastMember);
+  }
+  pageEnd_ = members.size() < pageSize_;
+  // The rows of the page's members: the keys are read from the database, numbers only. The
+  // keyword's look-up is done; its condition still picks the cards.
+  TWhereClause rows = pageRowsWhere_;
+  rows.Text += (rows.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
+               QStringLiteral("m.Id in (%1)")
+                   .arg(members.isEmpty() ? QStringLiteral("null") : members.join(u','));
+  const QString sql = WithWhereClause(kListQuery, rows.Text);
+  const int read = first ? OpenSql(sql, rows.Params) : AppendSql(sql, rows.Params);
+  if (!members.isEmpty()) lastMemberId_ = lastMember;
+  return read;
 }
 
 bool TMemberSet::Save(RMember& member, TDatabase& database) {

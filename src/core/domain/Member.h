@@ -51,6 +51,9 @@ struct RMember {
 QStringList CardTypeNames();
 QString ValidityName(bool valid);
 
+// How many members the counter's lists read at a time: a screenful and more.
+inline constexpr int kMemberPageSize = 200;
+
 // Members with their cards: the member lists, and the stores that write members and cards and
 // keep each card's totals.
 // Search lists the members that the filter selects, in key order.
@@ -69,12 +72,36 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   // redemptions. Runs inside the caller's transaction; false for a card that is not there.
   static bool UpdateCardTotals(int cardId, TDatabase& database = DefaultDatabase());
 
+  // Lists the first page of the members that the filter selects, in key order; returns the rows
+  // read. A search that finds many members (one character, two digits) shows at once and reads
+  // the rest on demand.
+  int SearchPage(int pageSize = kMemberPageSize);
+  // Reads the next page of the last SearchPage behind the rows already listed; returns the rows
+  // added, 0 at the end.
+  int NextPage();
+  // How many rows the last SearchPage finds in all, counted on the first call (counting reads
+  // every row the filter selects); whether some are not read yet.
+  qint64 FoundCount();
+  bool HasNextPage() const { return pageActive_ && !pageEnd_; }
+
   TField* CardIdFld() const { return FieldByName("CardId"); }
   TField* MemberIdFld() const { return FieldByName("MemberId"); }
   TField* IdFld() const { return FieldByName("MemberId"); }
   TField* CardNoFld() const { return FieldByName("CardNo"); }
   TField* NameFld() const { return FieldByName("Name"); }
   TField* MobileFld() const { return FieldByName("Mobile"); }
+
+ private:
+  // Reads the page behind the last member read; returns the rows read.
+  int ReadPage(bool first);
+
+  TWhereClause pageWhere_;
+  TWhereClause pageRowsWhere_;
+  int pageSize_ = kMemberPageSize;
+  std::optional<qint64> foundCount_;
+  bool pageActive_ = false;
+  bool pageEnd_ = true;
+  QVariant lastMemberId_;
 };
 
 // Inserts many new members with their cards inside the caller's transaction (an import): the

@@ -10,6 +10,7 @@
 #include "core/config/Startup.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
+#include "core/db/SearchIndex.h"
 #include "core/maintenance/CardCheck.h"
 
 namespace {
@@ -35,6 +36,8 @@ int Init(TDatabase& database, QTextStream& out, QTextStream& err) {
   TSchema::Install(database);
   out << "已在 " << database.KindName() << " " << database.DataLocation() << " 建立 "
       << TSchema::Tables(database.Dialect()).size() << " 个表及初始数据." << Qt::endl;
+  const QString warning = TSearchIndexes::CharacterTypeWarning(database);
+  if (!warning.isEmpty()) err << warning << Qt::endl;
   return 0;
 }
 
@@ -43,8 +46,10 @@ int Check(TDatabase& database, QTextStream& out) {
   out << "数据位置: " << database.DataLocation() << Qt::endl;
   const QStringList problems = TSchema::Check(database);
   for (const QString& problem : problems) out << problem << Qt::endl;
+  const QString warning = TSearchIndexes::CharacterTypeWarning(database);
+  if (!warning.isEmpty()) out << warning << Qt::endl;
   if (problems.isEmpty()) {
-    out << "表和列齐全." << Qt::endl;
+    out << "表、列和查询索引齐全." << Qt::endl;
     const TDataSummary summary = ReadDataSummary(database);
     out << "会员: " << summary.Members << "  商品: " << summary.Commodities
         << "  商品类别: " << summary.Categories << "  礼品: " << summary.Gifts

@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,12 +64,6 @@ QPushButton* Button(const QString& caption, std::function<void()> click,
                     QWidget* parent = nullptr) {
   auto* button = new QPushButton(caption, parent);
   QObject::connect(button, &QPushButton::clicked, button, [click] { RunCommand(click); });
-  return button;
-}
-
-QPushButton* Unavailable(const QString& caption) {
-  auto* button = new QPushButton(caption);
-  button->setEnabled(false);
   return button;
 }
 
@@ -398,7 +394,14 @@ QWidget* TmainFrm::CreateMemberPanel() {
   edtMemberKey2->installEventFilter(this);
   topLayout->addWidget(edtMemberKey2);
   topLayout->addWidget(Button("查询", [this] { btnMemberFind1Click(); }));
-  topLayout->addWidget(Unavailable("更多"));
+  btnMemberMore2 = Button("更多", [this] { btnMemberMore2Click(); });
+  btnMemberMore2->setObjectName(QStringLiteral("btnMemberMore2"));
+  btnMemberMore2->setEnabled(false);
+  btnMemberMore2->setToolTip(QStringLiteral("列出后面的会员"));
+  topLayout->addWidget(btnMemberMore2);
+  lblMemberCount2 = new QLabel;
+  lblMemberCount2->setObjectName(QStringLiteral("lblMemberCount2"));
+  topLayout->addWidget(lblMemberCount2);
   auto* tools = new QToolBar;
   tools->setIconSize(QSize(16, 16));
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -419,6 +422,7 @@ QWidget* TmainFrm::CreateMemberPanel() {
   memberGrid_->PopupMenuQd()->AddActionItem(Action("MemberAddAction1"));
   memberGrid_->PopupMenuQd()->AddActionItem(Action("MemberImportAction1"));
   memberGrid_->SetColumnEditable(memberList_->FieldByName("ValidIf"), true);
+  ReadOnAtTheEnd(memberGrid_, memberList_.get());
   return panel;
 }
 
@@ -438,6 +442,7 @@ void TmainFrm::CreatePickPanel() {
   pickGrid_->OnDblClick = [this](QObject*) { btnMemberPick1Click(); };
   pickGrid_->SetColumnEditable(pickList_->FieldByName("ValidIf"), true);
   pickGrid_->View()->installEventFilter(this);
+  ReadOnAtTheEnd(pickGrid_, pickList_.get());
   auto* strip = new QHBoxLayout;
   QPushButton* edit = Button("修改", [this] { pickList_->EditRecord(); });
   edit->setEnabled(HasMemberEditor());
@@ -522,11 +527,11 @@ void TmainFrm::SelectKeyText(TqdEdit* edit) {
 void TmainFrm::btnMemberSearch1Click() {
   pickList_->Where().Clear();
   pickList_->Where().FieldByName("Keyword")->SetValue(edtMemberPickKey1->text());
-  const int found = pickList_->Search();
+  const int found = pickList_->SearchPage();
   if (found == 0) {
     ShowInfo(QStringLiteral("没有找到相关会员记录, 请重新输入关键字后查询!"));
     SelectKeyText(edtMemberPickKey1);
-  } else if (found == 1) {
+  } else if (found == 1 && !pickList_->HasNextPage()) {
     btnMemberPick1Click();
   } else {
     ShowPickPanel(true);
@@ -535,7 +540,7 @@ void TmainFrm::btnMemberSearch1Click() {
 
 void TmainFrm::btnBrowse1Click() {
   pickList_->Where().Clear();
-  pickList_->Search();
+  pickList_->SearchPage();
   ShowPickPanel(true);
 }
 
@@ -551,7 +556,43 @@ void TmainFrm::btnMemberPick1Click() {
 void TmainFrm::btnMemberFind1Click() {
   memberList_->Where().Clear();
   memberList_->Where().FieldByName("Keyword")->SetValue(edtMemberKey2->text());
-  memberList_->Search();
+  memberList_->SearchPage();
+  ShowMemberPaging();
+}
+
+void TmainFrm::btnMemberMore2Click() {
+  memberList_->NextPage();
+  ShowMemberPaging();
+}
+
+void TmainFrm::ShowMemberPaging() {
+  btnMemberMore2->setEnabled(memberList_->HasNextPage());
+  const int listed = memberList_->DataSet()->Active() ? memberList_->DataSet()->RecordCount() : 0;
+  if (!memberList_->HasNextPage()) {
+    lblMemberCount2->setText(QStringLiteral("共 %1 条").arg(listed));
+    return;
+  }
+  lblMemberCount2->setText(QStringLiteral("已列出 %1 条, 正在计数...").arg(listed));
+  // Counting reads every row that the keyword selects: the rows show first.
+  QTimer::singleShot(0, this, [this] { RunCommand([this] { ShowMemberCount(); }); });
+}
+
+void TmainFrm::ShowMemberCount() {
+  if (!memberList_->HasNextPage()) return;
+  lblMemberCount2->setText(QStringLiteral("共 %1 条, 已列出 %2 条")
+                               .arg(memberList_->FoundCount())
+                               .arg(memberList_->DataSet()->RecordCount()));
+}
+
+void TmainFrm::ReadOnAtTheEnd(TqdGridcx* grid, TMemberList* list) {
+  QScrollBar* bar = grid->View()->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar, list](int value) {
+    if (value < bar->maximum() || !list->HasNextPage()) return;
+    RunCommand([this, list] {
+      list->NextPage();
+      if (list == memberList_.get()) ShowMemberPaging();
+    });
+  });
 }
 
 void TmainFrm::ShowConsumePanel() {
@@ -559,7 +600,10 @@ void TmainFrm::ShowConsumePanel() {
 }
 
 void TmainFrm::ShowMemberPanel() {
-  if (!memberList_->DataSet()->Active()) memberList_->Search();
+  if (!memberList_->DataSet()->Active()) {
+    memberList_->SearchPage();
+    ShowMemberPaging();
+  }
   Panels->setCurrentWidget(pnlMemberList1);
 }
 

@@ -7,6 +7,7 @@
 
 class QAction;
 class QFrame;
+class QLabel;
 class QMenuBar;
 class QPushButton;
 class QStackedWidget;
@@ -43,12 +44,16 @@ class TmainFrm : public TaFrm {
   void btnNull1Click();
   void btnMemberPick1Click();
   void btnMemberFind1Click();
+  // Lists the next page of the member list behind the rows shown ("更多").
+  void btnMemberMore2Click();
   void ShowConsumePanel();
   void ShowMemberPanel();
 
   // Controls and lists that the commands work on.
   TqdEdit* edtMemberPickKey1;
   TqdEdit* edtMemberKey2;
+  QPushButton* btnMemberMore2;
+  QLabel* lblMemberCount2;
   QFrame* pnlMemberPick1;
   QStackedWidget* Panels;
   QWidget* pnlConsume1;
@@ -91,6 +96,11 @@ class TmainFrm : public TaFrm {
   QAction* NewAction(const QString& name, const QString& caption, std::function<void()> command,
                      int picture = -1);
   void SelectKeyText(TqdEdit* edit);
+  // The member list's count and the "更多" button after a page was read.
+  void ShowMemberPaging();
+  void ShowMemberCount();
+  // Reading the next page when the grid is scrolled to its last row.
+  void ReadOnAtTheEnd(TqdGridcx* grid, TMemberList* list);
   void ShowMemberSummary(const RMember& member);
 
   std::unique_ptr<TMemberList> memberList_;

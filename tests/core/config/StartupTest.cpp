@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -159,7 +160,8 @@ TEST_F(AdminTest, PreparesAndChecksAnEmptyServerDatabase) {
   EXPECT_EQ(Run({"init", server}), 0) << output.toStdString();
   EXPECT_EQ(Run({"check", server}), 0) << output.toStdString();
   EXPECT_TRUE(output.contains("PostgreSQL"));
-  EXPECT_TRUE(output.contains("表和列齐全"));
+  EXPECT_TRUE(output.contains("表、列和查询索引齐全"));
+  EXPECT_FALSE(output.contains("LC_CTYPE"));
   EXPECT_TRUE(output.contains("会员: 0  商品: 0  商品类别: 0  礼品: 0  操作员: 1"));
   EXPECT_EQ(Run({"init", server}), 1);
   EXPECT_TRUE(output.contains("未做任何修改"));
@@ -170,6 +172,36 @@ TEST_F(AdminTest, PreparesAndChecksAnEmptyServerDatabase) {
   }
   EXPECT_EQ(Run({"check", server}), 1);
   EXPECT_TRUE(output.contains("表 cards 缺少列 Score"));
+  {
+    TDatabase database;
+    database.OpenWith(server);
+    database.Execute("alter table cards add column Score numeric(15,2)");
+    database.Execute("drop index ix_members_name_trgm");
+  }
+  EXPECT_EQ(Run({"check", server}), 1);
+  EXPECT_TRUE(output.contains("缺少查询索引 ix_members_name_trgm")) << output.toStdString();
+}
+
+TEST_F(AdminTest, InitTellsWhenTheServerDatabaseCannotIndexChineseText) {
+  const QString server = qEnvironmentVariable("HARMOZ_TEST_PG");
+  if (server.isEmpty()) GTEST_SKIP() << "HARMOZ_TEST_PG is not set";
+  const QString name = QStringLiteral("harmoz_c%1").arg(QCoreApplication::applicationPid());
+  {
+    TDatabase maintenance;
+    maintenance.OpenWith(server);
+    maintenance.Execute("drop database if exists " + name);
+    maintenance.Execute("create database " + name +
+                        " template template0 encoding 'UTF8' lc_ctype 'C' lc_collate 'C'");
+  }
+  QString connection = server;
+  connection.replace("Initial Catalog=postgres", "Initial Catalog=" + name);
+  EXPECT_EQ(Run({"init", connection}), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("LC_CTYPE) 是 C")) << output.toStdString();
+  EXPECT_EQ(Run({"check", connection}), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("LC_CTYPE) 是 C")) << output.toStdString();
+  TDatabase maintenance;
+  maintenance.OpenWith(server);
+  maintenance.Execute("drop database if exists " + name + " with (force)");
 }
 
 TEST_F(AdminTest, CreatesAnEmbeddedFileAndRejectsBadInput) {

@@ -160,6 +160,14 @@ TEST(WhereClauseTest, ConditionsJoinInFieldOrderBehindWhereWithTextsBound) {
   EXPECT_TRUE(members.WhereClause().Params.isEmpty());
   members.FieldByName("Keyword")->SetValue("a and 5%");
   members.FieldByName("Id")->SetValue(5);
+  // With the search indexes the keyword first narrows the members by a look-up of its own, of
+  // its last six characters.
+  const TWhereClause indexed = members.WhereClause();
+  EXPECT_TRUE(indexed.Text.startsWith(" where m.Id=5 and m.Id in (select "))
+      << indexed.Text.toStdString();
+  ASSERT_EQ(indexed.Params.size(), 2);
+  EXPECT_EQ(indexed.Params[0].Value.toString(), "\"and 5%\"");
+  members.SetSearchIndexes(false);
   const TWhereClause memberWhere = members.WhereClause();
   EXPECT_EQ(memberWhere.Text,
             " where m.Id=5 and (c.CardNo like :Keyword escape '!' or m.Name like :Keyword escape "

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "DomainFixture.h"
@@ -162,6 +164,33 @@ TEST_P(MainFrmTest, MemberPanelQueriesOnceUntilSearched) {
   window->edtMemberKey2->setText("王");
   window->btnMemberFind1Click();
   EXPECT_EQ(window->MemberList()->DataSet()->RecordCount(), 1);
+}
+
+TEST_P(MainFrmTest, MemberListShowsAPageAndTheRestOnMore) {
+  Db().BeginTrans();
+  for (int id = 10; id < 10 + kMemberPageSize; ++id)
+    Db().Execute("insert into members (Id, Name) values (:Id, :Name)",
+                 {MakeParam("Id", id), MakeParam("Name", QStringLiteral("会员%1").arg(id))});
+  Db().CommitTrans();
+  const int total = kMemberPageSize + 3;
+  window->ShowMemberPanel();
+  EXPECT_EQ(window->MemberList()->DataSet()->RecordCount(), kMemberPageSize);
+  EXPECT_TRUE(window->btnMemberMore2->isEnabled());
+  // The rows show before the count, which follows at once.
+  EXPECT_EQ(window->lblMemberCount2->text(),
+            QStringLiteral("已列出 %1 条, 正在计数...").arg(kMemberPageSize));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->lblMemberCount2->text(),
+            QStringLiteral("共 %1 条, 已列出 %2 条").arg(total).arg(kMemberPageSize));
+  window->btnMemberMore2->click();
+  EXPECT_EQ(window->MemberList()->DataSet()->RecordCount(), total);
+  EXPECT_FALSE(window->btnMemberMore2->isEnabled());
+  EXPECT_EQ(window->lblMemberCount2->text(), QStringLiteral("共 %1 条").arg(total));
+  window->edtMemberKey2->setText("会员1");
+  window->btnMemberFind1Click();
+  EXPECT_FALSE(window->btnMemberMore2->isEnabled());
+  EXPECT_EQ(window->lblMemberCount2->text(),
+            "共 110 条");  // 会员10 ... 会员19, 会员100 ... 会员199
 }
 
 TEST_P(MainFrmTest, CommandsWithoutTheirWindowsAreDisabled) {
