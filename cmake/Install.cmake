@@ -1,7 +1,10 @@
 # Installed like a desktop program: the two programs in bin, the shipped files in share/harmoz
 # (where TAppPaths looks for them beside bin), a menu entry and its icon. An installed program
 # keeps its data in the per-user data folder.
-#   cmake --install build --prefix /usr/local       cpack --config build/CPackConfig.cmake -G DEB
+#   scripts/build.sh harmoz harmoz-admin && cmake --install build --prefix /usr/local
+#   cd build && cpack -G DEB
+# Installing and packaging take the programs as built: they do not build the test suites first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS harmoz harmoz-admin RUNTIME DESTINATION bin)
 install(DIRECTORY resources/help DESTINATION share/harmoz)
 install(FILES resources/splash.jpg resources/tips.txt resources/readme.txt resources/whatsnew.txt
@@ -26,6 +29,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # font with Chinese characters are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk")
+    "libqt6sql6-sqlite, libqt6sql6-psql, fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, tdsodbc, xdg-utils")
 include(CPack)

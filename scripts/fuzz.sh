@@ -25,6 +25,8 @@ cmake --build build-fuzz -j2 "${targets[@]}" -- --no-print-directory 2>&1 |
 [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 
 mkdir -p build-fuzz/artifacts
+# Leaks inside libraries the program does not own are listed in the suppression file.
+export LSAN_OPTIONS=suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0
 failed=()
 for name in "${names[@]}"; do
   mkdir -p "build-fuzz/corpus/$name"
