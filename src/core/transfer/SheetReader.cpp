@@ -9,6 +9,9 @@
 
 namespace {
 
+// The most cells a sheet may have once every row is as wide as the widest.
+constexpr qint64 kMaxCells = 20'000'000;
+
 QString CellLabel(const QVariant& cell) {
   if (cell.typeId() == QMetaType::Double) return QString::number(cell.toDouble(), 'g', 15);
   return cell.toString().trimmed();
@@ -39,6 +42,13 @@ TSheet ISheetReader::ReadSheet(const QString& sheetName) {
   if (!rows.isEmpty() && rows.first().Number == 1) firstRow = rows.takeFirst().Cells;
   qsizetype columnCount = firstRow.size();
   for (const TSheetRow& row : rows) columnCount = qMax(columnCount, row.Cells.size());
+  // A damaged or hostile file may place one cell far to the right of many rows; every row is
+  // widened to that column below.
+  if (static_cast<qint64>(rows.size()) * columnCount > kMaxCells)
+    throw EError(QStringLiteral("工作表%1有 %2 行 %3 列, 太大, 不能导入.")
+                     .arg(sheetName)
+                     .arg(rows.size())
+                     .arg(columnCount));
   // Trailing empty label cells of row 1 are no columns unless a record row fills them.
   sheet.Labels = MakeLabels(firstRow, static_cast<int>(columnCount));
   for (TSheetRow& row : rows) {

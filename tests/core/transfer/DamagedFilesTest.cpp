@@ -75,6 +75,23 @@ TEST(DamagedFiles, ARowNumberBeyondTheLastRowOfASheetIsRefused) {
   }
 }
 
+TEST(DamagedFiles, ASheetTooLargeOnceEveryRowIsAsWideAsTheWidestIsRefused) {
+  QTemporaryDir scratch;
+  const QString path = scratch.filePath("wide.csv");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(10000, ',') + "x\n");
+  for (int row = 0; row < 2000; ++row) file.write("1\n");
+  file.close();
+  const auto reader = OpenSheetReader(path);
+  try {
+    reader->ReadSheet(reader->SheetNames().first());
+    FAIL() << "a sheet of 20 million cells was read";
+  } catch (const EError& error) {
+    EXPECT_TRUE(error.Message().endsWith("有 2000 行 10001 列, 太大, 不能导入.")) << error.what();
+  }
+}
+
 // One field of a sound workbook's container changed at a time.
 TEST(DamagedFiles, ContainerFaultsAreFound) {
   const QByteArray sound = ReadAll(CorpusFile("SheetXls", "members.xls"));
