@@ -1,6 +1,8 @@
 #include "core/transfer/SheetReader.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <cmath>
 
@@ -21,12 +23,17 @@ QString CellLabel(const QVariant& cell) {
 // numbered so that every column can be chosen by its label.
 QStringList MakeLabels(const QList<QVariant>& firstRow, int columnCount) {
   QStringList labels;
+  // A sheet may have thousands of columns under one label: each label remembers its next number.
+  QSet<QString> taken;
+  QHash<QString, int> nextCopy;
   for (int column = 0; column < columnCount; ++column) {
     QString label = column < firstRow.size() ? CellLabel(firstRow[column]) : QString();
     if (label.isEmpty()) label = QStringLiteral("第%1列").arg(column + 1);
     const QString base = label;
-    for (int copy = 2; labels.contains(label); ++copy)
-      label = QStringLiteral("%1(%2)").arg(base).arg(copy);
+    int& copy = nextCopy[base];
+    if (copy == 0) copy = 2;
+    while (taken.contains(label)) label = QStringLiteral("%1(%2)").arg(base).arg(copy++);
+    taken.insert(label);
     labels << label;
   }
   return labels;

@@ -92,6 +92,22 @@ TEST(DamagedFiles, ASheetTooLargeOnceEveryRowIsAsWideAsTheWidestIsRefused) {
   }
 }
 
+// Each repeated label is numbered on from the last number it got, not searched again from 2.
+TEST(DamagedFiles, RepeatedLabelsAreNumberedWithoutSearchingFromTheStart) {
+  QTemporaryDir scratch;
+  const QString path = scratch.filePath("labels.csv");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("a,a,a(2),,a");
+  for (int column = 0; column < 30000; ++column) file.write(",b");
+  file.write("\n1\n");
+  file.close();
+  const TSheet sheet = OpenSheetReader(path)->ReadSheet("labels");
+  ASSERT_EQ(sheet.Labels.size(), 30005);
+  EXPECT_EQ(sheet.Labels.mid(0, 6), QStringList({"a", "a(2)", "a(2)(2)", "第4列", "a(3)", "b"}));
+  EXPECT_EQ(sheet.Labels.last(), "b(30000)");
+}
+
 // One field of a sound workbook's container changed at a time.
 TEST(DamagedFiles, ContainerFaultsAreFound) {
   const QByteArray sound = ReadAll(CorpusFile("SheetXls", "members.xls"));
