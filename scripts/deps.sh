@@ -14,7 +14,7 @@ build_packages=(
   fonts-wqy-microhei qt6-translations-l10n
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
   poppler-utils sqlite3 unzip python3
   postgresql
 )

@@ -1,8 +1,10 @@
 // The program's start-up: shared objects, application, splash while connecting, company
 // profile, main window, login, then the event loop until the main window closes.
 #include <QDir>
+#include <QIcon>
 
 #include "core/app/Units.h"
+#include "core/base/AppPaths.h"
 #include "core/base/Product.h"
 #include "core/config/Company.h"
 #include "core/db/Database.h"
@@ -74,6 +76,9 @@ int main(int argc, char* argv[]) {
   TApplication application(argc, argv);
   SetProductGlobals();
   TApplication::setApplicationName(AppTitle);
+  // The desktop's menu entry and task bar show the same card picture.
+  TApplication::setDesktopFileName(QStringLiteral("harmoz"));
+  TApplication::setWindowIcon(QIcon(TAppPaths::FindShared(QStringLiteral("harmoz.png"))));
   TApplication::processEvents();
   InstallWindowsSeams();
   try {

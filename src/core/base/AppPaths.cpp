@@ -11,15 +11,26 @@ QString TAppPaths::ExeDir() {
   return QDir::toNativeSeparators(QDir::cleanPath(dir));
 }
 
+QString TAppPaths::InstalledShareDir() {
+  const QString share = QDir::cleanPath(ExeDir() + QStringLiteral("/../share/harmoz"));
+  return QFileInfo(share).isDir() ? share : QString();
+}
+
+QString TAppPaths::UserDataDir() {
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/harmoz"));
+}
+
 QString TAppPaths::HomeDir() {
   const QString fromEnvironment = qEnvironmentVariable("HARMOZ_HOME");
   QString dir;
   if (!fromEnvironment.isEmpty()) {
     dir = fromEnvironment;
-  } else if (QFileInfo(ExeDir()).isWritable()) {
+  } else if (InstalledShareDir().isEmpty() && QFileInfo(ExeDir()).isWritable()) {
+    // An installed program's folder may be writable (run as root), yet holds no data.
     dir = ExeDir();
   } else {
-    dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    dir = UserDataDir();
   }
   QDir().mkpath(dir);
   return QDir::cleanPath(dir);
@@ -30,14 +41,16 @@ QString TAppPaths::HomeFile(const QString& fileName) {
 }
 
 QString TAppPaths::FindShared(const QString& relativePath) {
+  const QString installed = InstalledShareDir();
   const QString exeDir = ExeDir();
-  const QStringList candidates = {
-      exeDir + u'/' + relativePath,
-      exeDir + QStringLiteral("/resources/") + relativePath,
-      exeDir + QStringLiteral("/../resources/") + relativePath,
-      exeDir + QStringLiteral("/../share/harmoz/") + relativePath,
-      QStringLiteral(HARMOZ_SOURCE_RESOURCES "/") + relativePath,
-  };
+  const QStringList candidates =
+      !installed.isEmpty() ? QStringList{installed + u'/' + relativePath}
+                           : QStringList{
+                                 exeDir + u'/' + relativePath,
+                                 exeDir + QStringLiteral("/resources/") + relativePath,
+                                 exeDir + QStringLiteral("/../resources/") + relativePath,
+                                 QStringLiteral(HARMOZ_SOURCE_RESOURCES "/") + relativePath,
+                             };
   for (const QString& candidate : candidates)
     if (QFileInfo::exists(candidate)) return QDir::cleanPath(candidate);
   return {};

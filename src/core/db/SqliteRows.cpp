@@ -45,10 +45,17 @@ TSqliteRows::TSqliteRows(sqlite3* connection, const QString& text, const QList<Q
   if (sqlite3_prepare_v2(connection_, utf8.constData(), static_cast<int>(utf8.size()), &statement_,
                          nullptr) != SQLITE_OK)
     Fail();
-  for (int i = 0; i < values.size(); ++i) Bind(i + 1, values[i]);
-  // The first row is read at once: where a column declares no type, its value gives it.
-  hasFirstRow_ = Step();
-  firstRowPending_ = hasFirstRow_;
+  try {
+    for (int i = 0; i < values.size(); ++i) Bind(i + 1, values[i]);
+    // The first row is read at once: where a column declares no type, its value gives it.
+    hasFirstRow_ = Step();
+    firstRowPending_ = hasFirstRow_;
+  } catch (...) {
+    // No destructor runs for a constructor that fails; an unfinished statement would keep the
+    // connection, and the data file, from ever closing.
+    sqlite3_finalize(statement_);
+    throw;
+  }
 }
 
 TSqliteRows::~TSqliteRows() {

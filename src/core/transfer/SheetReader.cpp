@@ -1,6 +1,8 @@
 #include "core/transfer/SheetReader.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <cmath>
 
@@ -8,6 +10,9 @@
 #include "core/base/Gbk.h"
 
 namespace {
+
+// The most cells a sheet may have once every row is as wide as the widest.
+constexpr qint64 kMaxCells = 20'000'000;
 
 QString CellLabel(const QVariant& cell) {
   if (cell.typeId() == QMetaType::Double) return QString::number(cell.toDouble(), 'g', 15);
@@ -18,12 +23,17 @@ QString CellLabel(const QVariant& cell) {
 // numbered so that every column can be chosen by its label.
 QStringList MakeLabels(const QList<QVariant>& firstRow, int columnCount) {
   QStringList labels;
+  // A sheet may have thousands of columns under one label: each label remembers its next number.
+  QSet<QString> taken;
+  QHash<QString, int> nextCopy;
   for (int column = 0; column < columnCount; ++column) {
     QString label = column < firstRow.size() ? CellLabel(firstRow[column]) : QString();
     if (label.isEmpty()) label = QStringLiteral("第%1列").arg(column + 1);
     const QString base = label;
-    for (int copy = 2; labels.contains(label); ++copy)
-      label = QStringLiteral("%1(%2)").arg(base).arg(copy);
+    int& copy = nextCopy[base];
+    if (copy == 0) copy = 2;
+    while (taken.contains(label)) label = QStringLiteral("%1(%2)").arg(base).arg(copy++);
+    taken.insert(label);
     labels << label;
   }
   return labels;
@@ -39,6 +49,13 @@ TSheet ISheetReader::ReadSheet(const QString& sheetName) {
   if (!rows.isEmpty() && rows.first().Number == 1) firstRow = rows.takeFirst().Cells;
   qsizetype columnCount = firstRow.size();
   for (const TSheetRow& row : rows) columnCount = qMax(columnCount, row.Cells.size());
+  // A damaged or hostile file may place one cell far to the right of many rows; every row is
+  // widened to that column below.
+  if (static_cast<qint64>(rows.size()) * columnCount > kMaxCells)
+    throw EError(QStringLiteral("工作表%1有 %2 行 %3 列, 太大, 不能导入.")
+                     .arg(sheetName)
+                     .arg(rows.size())
+                     .arg(columnCount));
   // Trailing empty label cells of row 1 are no columns unless a record row fills them.
   sheet.Labels = MakeLabels(firstRow, static_cast<int>(columnCount));
   for (TSheetRow& row : rows) {

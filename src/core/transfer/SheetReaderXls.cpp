@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/base/Errors.h"
+#include "core/transfer/CompoundFile.h"
 #include "core/transfer/SheetReader.h"
 
 namespace {
@@ -38,30 +39,35 @@ QVariant CellValue(const FreeXL_CellValue& cell) {
   }
 }
 
+bool IsSoundContainer(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && CompoundFileFault(file.readAll()).isEmpty();
+}
+
 class TXlsReader : public ISheetReader {
  public:
   explicit TXlsReader(const QString& path) : path_(path) {
-    const int opened = freexl_open(QFile::encodeName(path).constData(), &handle_);
-    if (opened != FREEXL_OK) {
-      handle_ = nullptr;
+    if (!IsSoundContainer(path))
+      throw EError(UnreadableText(path, QStringLiteral("文件不是 Excel 97-2003 工作簿或已损坏.")));
+    const void* opened = nullptr;
+    if (freexl_open(QFile::encodeName(path).constData(), &opened) != FREEXL_OK) {
       throw EError(UnreadableText(path, QStringLiteral("文件不是 Excel 97-2003 工作簿或已损坏.")));
     }
+    // Held before anything else can fail, so that a refused workbook is closed too.
+    handle_.reset(opened);
     unsigned int info = 0;
-    if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
+    if (freexl_get_info(handle_.get(), FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
         info == FREEXL_BIFF_OBFUSCATED)
       throw EError(
           UnreadableText(path, QStringLiteral("文件有密码保护, 请在 Excel 中去掉密码后再导入.")));
     unsigned int count = 0;
-    freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count);
+    freexl_get_info(handle_.get(), FREEXL_BIFF_SHEET_COUNT, &count);
     for (unsigned short index = 0; index < count; ++index) {
       const char* name = nullptr;
-      if (freexl_get_worksheet_name(handle_, index, &name) == FREEXL_OK && name)
+      if (freexl_get_worksheet_name(handle_.get(), index, &name) == FREEXL_OK && name)
         names_ << QString::fromUtf8(name);
     }
     if (names_.isEmpty()) throw EError(UnreadableText(path, QStringLiteral("工作簿中没有工作表.")));
-  }
-  ~TXlsReader() override {
-    if (handle_) freexl_close(handle_);
   }
 
   QStringList SheetNames() const override { return names_; }
@@ -71,8 +77,9 @@ class TXlsReader : public ISheetReader {
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
     if (index < 0 ||
-        freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle_, &rowCount, &columnCount) != FREEXL_OK)
+        freexl_select_active_worksheet(handle_.get(), static_cast<unsigned short>(index)) !=
+            FREEXL_OK ||
+        freexl_worksheet_dimensions(handle_.get(), &rowCount, &columnCount) != FREEXL_OK)
       throw EError(UnreadableText(path_, QStringLiteral("不能读取工作表 %1.").arg(sheetName)));
     QList<TSheetRow> rows;
     for (unsigned int r = 0; r < rowCount; ++r) {
@@ -80,7 +87,7 @@ class TXlsReader : public ISheetReader {
       row.Number = static_cast<int>(r) + 1;
       for (unsigned short c = 0; c < columnCount; ++c) {
         FreeXL_CellValue cell{};
-        if (freexl_get_cell_value(handle_, r, c, &cell) != FREEXL_OK)
+        if (freexl_get_cell_value(handle_.get(), r, c, &cell) != FREEXL_OK)
           throw EError(UnreadableText(path_, QStringLiteral("第 %1 行已损坏.").arg(r + 1)));
         const QVariant value = CellValue(cell);
         if (value.isNull()) continue;
@@ -94,7 +101,10 @@ class TXlsReader : public ISheetReader {
 
  private:
   QString path_;
-  const void* handle_ = nullptr;
+  struct TCloseWorkbook {
+    void operator()(const void* handle) const { freexl_close(handle); }
+  };
+  std::unique_ptr<const void, TCloseWorkbook> handle_;
   QStringList names_;
 };
 

@@ -14,6 +14,8 @@ namespace {
 
 // Workbooks larger than this inside are refused rather than read into memory.
 constexpr qint64 kMaxPartBytes = 512LL * 1024 * 1024;
+// The last row a worksheet holds.
+constexpr int kMaxRows = 1048576;
 
 QString UnreadableText(const QString& path, const QString& reason) {
   return QStringLiteral("不能读取工作簿%1: %2").arg(QFileInfo(path).fileName(), reason);
@@ -170,6 +172,11 @@ class TXlsxReader : public ISheetReader {
         TSheetRow row;
         const int number = xml.attributes().value(QLatin1String("r")).toInt();
         row.Number = number > 0 ? number : nextRow;
+        if (row.Number > kMaxRows)
+          throw EError(
+              UnreadableText(path_, QStringLiteral("%1 的行号 %2 超出工作表的范围, 文件已损坏.")
+                                        .arg(parts_[index])
+                                        .arg(row.Number)));
         nextRow = row.Number + 1;
         ReadRow(xml, row);
         if (!row.Cells.isEmpty()) rows << std::move(row);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <filesystem>
 
 #include "ScriptedMessageBox.h"
 #include "TestDatabase.h"
@@ -57,6 +59,31 @@ TEST(ConnectionTest, FailureIsShownAndLeavesTheConnectionClosed) {
   EXPECT_TRUE(messages->LastText().startsWith("\r\n连接时失败,提示如下:\r\n"));
   EXPECT_TRUE(messages->LastText().endsWith("\t"));
   EXPECT_TRUE(messages->LastText().contains("/nonexistent/dir/x.db"));
+}
+
+// How many times this process holds the file open (Linux lists its open files in /proc).
+int OpenCount(const QString& path) {
+  const std::filesystem::path wanted = QFileInfo(path).canonicalFilePath().toStdString();
+  int count = 0;
+  std::error_code error;
+  for (const auto& link : std::filesystem::directory_iterator("/proc/self/fd", error))
+    count += std::filesystem::read_symlink(link.path(), error) == wanted;
+  return count;
+}
+
+// A query that fails while its first row is read (an overflow, a missing parameter value)
+// releases its statement, so that the data file closes with the connection.
+TEST(EmbeddedFileTest, AQueryFailingOnItsFirstRowLetsTheFileClose) {
+  TFreshDatabase fresh(TBackend::SQLite);
+  const QString file = ConnectionStringProperty(fresh.ConnectionString(), "Data Source");
+  const int before = OpenCount(file);
+  {
+    TDatabase database;
+    database.OpenWith(fresh.ConnectionString());
+    ASSERT_GT(OpenCount(file), before);
+    EXPECT_THROW(database.OpenRows("select abs(-9223372036854775807-1)"), EDatabaseError);
+  }
+  EXPECT_EQ(OpenCount(file), before);
 }
 
 // A write that meets a file another counter keeps locked waits, then tells the operator and

@@ -1,0 +1,1 @@
+insert into consume (Id, Total) values (:Id, :Total); delete from x;

@@ -1,0 +1,1 @@
+create trigger t after insert on a begin update b set c = :C; end; select $tag$ :x $tag$, $$:y$$, $1 :z
