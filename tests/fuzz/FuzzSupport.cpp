@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/Errors.h"
+#include "core/transfer/SheetReader.h"
+
 QByteArray BytesOf(const uint8_t* data, size_t size) {
   return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
@@ -36,4 +39,16 @@ QString WriteScratchFile(const QByteArray& bytes, const QString& suffix) {
 void FuzzFailure(const char* condition, const char* file, int line) {
   std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, condition);
   std::abort();
+}
+
+void ReadEverySheet(const uint8_t* data, size_t size, const QString& suffix) {
+  const QString path = WriteScratchFile(BytesOf(data, size), suffix);
+  try {
+    const std::unique_ptr<ISheetReader> reader = OpenSheetReader(path);
+    for (const QString& name : reader->SheetNames()) {
+      const TSheet sheet = reader->ReadSheet(name);
+      for (const TSheetRow& row : sheet.Rows) FUZZ_CHECK(row.Cells.size() == sheet.Labels.size());
+    }
+  } catch (const EError&) {
+  }
 }

@@ -16,6 +16,10 @@ QString WriteScratchFile(const QByteArray& bytes, const QString& suffix);
 // The private folder, also the program's home folder ($HARMOZ_HOME) for this process.
 QString ScratchDir();
 
+// A file chosen for import: opening it and reading every sheet either works or is refused with
+// a message; every record row then has one cell per label. suffix tells the reader ("csv", ...).
+void ReadEverySheet(const uint8_t* data, size_t size, const QString& suffix);
+
 [[noreturn]] void FuzzFailure(const char* condition, const char* file, int line);
 #define FUZZ_CHECK(condition) \
   ((condition) ? static_cast<void>(0) : FuzzFailure(#condition, __FILE__, __LINE__))
