@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/base/Errors.h"
+#include "core/base/FileRename.h"
 #include "core/base/Variants.h"
 #include "core/db/Database.h"
 
@@ -109,13 +110,12 @@ void TPgTools::Dump(const TDatabase& database, const QString& file,
     throw EError(
         QStringLiteral("备份失败, 没有写成备份文件 %1.\r\npg_dump: %2").arg(file, run.Errors));
   }
-  std::error_code error;
-  std::filesystem::rename(QFile::encodeName(partial).toStdString(),
-                          QFile::encodeName(file).toStdString(), error);
-  if (error) {
+  // A dump holds what the database holds (operators' password hashes among it): owner-only.
+  QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QString renameError = RenameOver(partial, file);
+  if (!renameError.isEmpty()) {
     RemoveFile(partial);
-    throw EError(QStringLiteral("无法写入备份文件 %1: %2")
-                     .arg(file, QString::fromLocal8Bit(error.message())));
+    throw EError(QStringLiteral("无法写入备份文件 %1: %2").arg(file, renameError));
   }
 }
 

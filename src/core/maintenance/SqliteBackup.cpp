@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/base/Errors.h"
+#include "core/base/FileRename.h"
 
 namespace {
 
@@ -119,12 +120,9 @@ void TSqliteBackup::Snapshot(const QString& source, const QString& target,
     // A backup holds what the data file holds (operators' password hashes among it): owner-only,
     // like the data file.
     QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(partial).toStdString(),
-                            QFile::encodeName(target).toStdString(), error);
-    if (error)
-      throw EError(QStringLiteral("无法写入备份文件 %1: %2")
-                       .arg(target, QString::fromLocal8Bit(error.message())));
+    const QString renameError = RenameOver(partial, target);
+    if (!renameError.isEmpty())
+      throw EError(QStringLiteral("无法写入备份文件 %1: %2").arg(target, renameError));
   } catch (const EError& error) {
     RemoveFile(partial);
     throw EError(

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <filesystem>
 #include <system_error>
 
 #include "core/base/Errors.h"
+#include "core/base/FileRename.h"
 #include "core/base/Gbk.h"
 #include "core/transfer/XlsxBook.h"
 
@@ -191,10 +191,8 @@ int WriteXlsxBook(const QString& path, TDataSet& dataSet, const TExportColumns& 
                  [&walk](QStringList& row) { return walk.Next(row); });
   part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                       QFileDevice::ReadOther);
-  std::error_code error;
-  std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
-                          QFile::encodeName(path).toStdString(), error);
-  if (error) throw EError(CannotCreateText(path, QString::fromLocal8Bit(error.message().c_str())));
+  const QString renameError = RenameOver(part.fileName(), path);
+  if (!renameError.isEmpty()) throw EError(CannotCreateText(path, renameError));
   part.setAutoRemove(false);
   return walk.Done();
 }

@@ -103,6 +103,8 @@ TEST_P(BackupTest, RestoreGivesBackEveryRowOfTheBackup) {
   TBackup::BackupTo(file, Db());
   ASSERT_TRUE(QFileInfo(file).size() > 0);
   EXPECT_FALSE(QFile::exists(file + ".part"));
+  EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0)
+      << "a backup is owner-only like the data file";
 
   // Changes after the backup: one member gone, one more, the details cleared.
   ASSERT_TRUE(TMemberSet::Delete(1));
