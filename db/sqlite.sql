@@ -179,6 +179,21 @@ create table [backup] (
   BackDir varchar(250)
 );
 
+-- Lost cards and their replacements: a card is lost while its row has no ReplaceTime. A row
+-- whose NewCardNo equals its OldCardNo was cancelled (the card was found again).
+create table cardlosses (
+  Id int not null,
+  CardId int,
+  OldCardNo varchar(50),
+  NewCardNo varchar(50),
+  LostTime datetime,
+  LostBy varchar(30),
+  ReplaceTime datetime,
+  ReplacedBy varchar(30),
+  Remarks varchar(250),
+  primary key (Id)
+);
+
 create index ix_cards_memberid on cards (MemberId);
 create index ix_cards_cardno on cards (CardNo);
 create index ix_cards_typeid on cards (TypeId);
@@ -193,6 +208,8 @@ create index ix_consumedl_mastid on consumedl (MastId);
 create index ix_consumedl_commid on consumedl (CommId);
 create index ix_presents_cardid on presents (CardId);
 create index ix_presents_giftid on presents (GiftId);
+create index ix_cardlosses_cardid on cardlosses (CardId);
+create index ix_cardlosses_oldcardno on cardlosses (OldCardNo);
 
 insert into [operator] (LoginId, [Password], Name, Rights) values ('sa', '', 'sa', '');
 insert into cardtypes (Id, Name) values (0, '折扣卡');

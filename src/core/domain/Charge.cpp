@@ -2,6 +2,7 @@
 
 #include "core/base/Variants.h"
 #include "core/db/Transaction.h"
+#include "core/domain/CardLoss.h"
 #include "core/domain/Member.h"
 #include "core/domain/RecordDescription.h"
 #include "core/domain/RowWriter.h"
@@ -50,6 +51,7 @@ int TChargeSet::Search() {
 bool TChargeSet::Save(RCharge& charge, TDatabase& database) {
   int written = 0;
   const bool saved = RunInTransaction(database, [&] {
+    TCardLoss::RefuseLostCard(charge.CardId, database);
     // A top-up moved to another card leaves its former card with totals to recompute as well.
     const int formerCard =
         charge.Id > 0 ? VarToInt(database.Scalar(kCardOfCharge, {MakeParam("Id", charge.Id)})) : 0;

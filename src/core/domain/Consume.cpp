@@ -3,6 +3,7 @@
 #include "core/base/Errors.h"
 #include "core/base/Variants.h"
 #include "core/db/Transaction.h"
+#include "core/domain/CardLoss.h"
 #include "core/domain/Keys.h"
 #include "core/domain/Member.h"
 #include "core/domain/RecordDescription.h"
@@ -128,6 +129,7 @@ bool TConsumeSet::Save(RConsume& bill, TDatabase& database) {
   RConsume written;
   const bool saved = RunInTransaction(database, [&] {
     written = bill;
+    TCardLoss::RefuseLostCard(*written.CardId, database);
     // A bill moved to another card leaves the totals of the card it was on behind.
     const int previousCard =
         written.Id > 0 ? VarToInt(database.Scalar(kCardOfBill, {MakeParam("Id", written.Id)})) : 0;

@@ -39,12 +39,14 @@ TWhereClause TListWhere::PlainWhereClause(TSqlDialect dialect) {
 
 void TListWhere::AddKeywordLookup(TSqlDialect dialect, const QString& keyColumn,
                                   const QList<const TSearchSource*>& sources,
-                                  QStringList& conditions, TDBParameters& params) const {
+                                  QStringList& conditions, TDBParameters& params,
+                                  const QString& moreOwners) const {
   if (!searchIndexes_ || !IsFilled("Keyword")) return;
   const TKeywordLookup lookup(dialect, Text("Keyword"));
   if (!lookup.UsesIndex()) return;
   QStringList owners;
   for (const TSearchSource* source : sources) owners << lookup.Owners(*source);
+  if (!moreOwners.isEmpty()) owners << moreOwners;
   conditions << QStringLiteral("%1 in (%2)").arg(keyColumn, owners.join(QStringLiteral(" union ")));
   params << lookup.Params();
 }
@@ -82,11 +84,16 @@ TMemberWhere::TMemberWhere() {
 void TMemberWhere::AddConditions(TSqlDialect dialect, QStringList& conditions,
                                  TDBParameters& params) const {
   if (IsFilled("Id")) conditions << QStringLiteral("m.Id=%1").arg(Integer("Id"));
+  // A card replaced after a loss is found by its old number as well, typed in full.
   AddKeywordLookup(dialect, QStringLiteral("m.Id"), {&MemberSearchSource(), &CardSearchSource()},
-                   conditions, params);
+                   conditions, params,
+                   QStringLiteral("select r.MemberId from cards r join cardlosses l on "
+                                  "l.CardId=r.Id where l.OldCardNo=:OldCardNo"));
   AddKeywordConditions(QStringLiteral("(c.CardNo like :Keyword %1 or m.Name like :Keyword %1 or "
-                                      "m.Mobile like :Keyword %1)"),
+                                      "m.Mobile like :Keyword %1 or c.Id in (select l.CardId "
+                                      "from cardlosses l where l.OldCardNo=:OldCardNo))"),
                        conditions, params);
+  if (IsFilled("Keyword")) params << MakeParam("OldCardNo", Text("Keyword"));
 }
 
 TCommodityWhere::TCommodityWhere() {

@@ -43,9 +43,11 @@ class TListWhere : public TCustomWhere {
   // The keyword's index look-up for a list whose key is keyColumn: "keyColumn in (<the owners of
   // the sources' rows that may hold the keyword>)", ahead of the like condition that decides.
   // Nothing when no index serves the keyword.
+  // moreOwners: a further look-up of its own united with the sources' (its markers bound by the
+  // caller).
   void AddKeywordLookup(TSqlDialect dialect, const QString& keyColumn,
                         const QList<const TSearchSource*>& sources, QStringList& conditions,
-                        TDBParameters& params) const;
+                        TDBParameters& params, const QString& moreOwners = QString()) const;
 
  private:
   bool searchIndexes_ = true;

@@ -19,7 +19,7 @@ const QList<KeySource>& KeySources() {
        "select max(Id) from members",
        {"select max(Id) from cards", "select max(MemberId) from cards",
         "select max(CardId) from charges", "select max(CardId) from consume",
-        "select max(CardId) from presents"}},
+        "select max(CardId) from presents", "select max(CardId) from cardlosses"}},
       {TKeyKind::Category,
        "select max(Id) from comcatas",
        {"select max(CataId) from members", "select max(CataId) from commodity"}},
@@ -30,6 +30,7 @@ const QList<KeySource>& KeySources() {
       {TKeyKind::Consume, "select max(Id) from consume", {}},
       {TKeyKind::ConsumeLine, "select max(dlId) from consumedl", {}},
       {TKeyKind::Present, "select max(Id) from presents", {}},
+      {TKeyKind::CardLoss, "select max(Id) from cardlosses", {}},
   };
   return sources;
 }

@@ -12,7 +12,8 @@ enum class TKeyKind {
   Charge,
   Consume,
   ConsumeLine,
-  Present
+  Present,
+  CardLoss
 };
 
 // New keys are one more than the largest key in use. "In use" covers the table and every column

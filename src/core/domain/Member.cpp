@@ -5,6 +5,7 @@
 #include "core/base/Errors.h"
 #include "core/base/Variants.h"
 #include "core/db/Transaction.h"
+#include "core/domain/CardLoss.h"
 #include "core/domain/CardTotals.h"
 #include "core/domain/Filters.h"
 #include "core/domain/Keys.h"
@@ -86,6 +87,10 @@ const TRecordDescription<RMember>& MemberRecord() {
       {T::DateTime, "Invalidate", &RMember::Invalidate, {.Label = "到期时间"}},
       {T::WideString, "Remarks", &RMember::Remarks, {.Label = "附注", .Size = 50}},
       {T::WideString, "Handman", &RMember::Handman, {.Label = "经办人", .Size = 30}},
+      {T::WideString,
+       "LossNote",
+       &RMember::LossNote,
+       {.Label = "挂失补卡", .Size = 100, .Calculated = true, .Written = false}},
       {T::WideString, "Name", &RMember::Name, {.Label = "会员姓名", .Size = 30}},
       {T::WideString, "Sex", &RMember::Sex, {.Label = "性别", .Size = 6}},
       {T::WideString, "Mobile", &RMember::Mobile, {.Label = "手机", .Size = 50}},
@@ -119,19 +124,28 @@ EError CardNoTaken(const QString& cardNo, const QString& holder) {
       QStringLiteral("会员卡号 \"%1\" 已被会员 \"%2\" 使用, 请换一个卡号.").arg(cardNo, holder));
 }
 
-// Refuses a card number that another card holds already; an empty number is never refused.
-void CheckCardNoIsFree(const RMember& member, TDatabase& database) {
-  if (member.CardNo.isEmpty()) return;
-  QSqlQuery holder = database.OpenQuery(
-      kCardNoHolder, {MakeParam("CardNo", member.CardNo), MakeParam("Id", member.CardId)});
-  if (!holder.next()) {
-    const QSqlError error = holder.lastError();
-    if (error.isValid())
-      throw EDatabaseError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
-                           kCardNoHolder);
-    return;
-  }
-  throw CardNoTaken(member.CardNo, VarToStr(holder.value(0)));
+// A number that a card gave up when it was replaced after a loss: the old card may still turn up.
+constexpr char kRetiredCardNo[] =
+    "select m.Name from cardlosses l left join cards c on c.Id=l.CardId left join members m on "
+    "m.Id=c.MemberId where l.OldCardNo=:CardNo and l.NewCardNo<>l.OldCardNo";
+constexpr char kRetiredCardNos[] =
+    "select l.OldCardNo, m.Name from cardlosses l left join cards c on c.Id=l.CardId left join "
+    "members m on m.Id=c.MemberId where l.NewCardNo<>l.OldCardNo";
+
+EError CardNoRetired(const QString& cardNo, const QString& former) {
+  return EError(QStringLiteral("会员卡号 \"%1\" 是会员 \"%2\" 挂失后换下的旧卡号, 请换一个卡号.")
+                    .arg(cardNo, former));
+}
+
+// The first value of a look-up, or none; a failing look-up raises the database's message.
+std::optional<QString> FirstValue(TDatabase& database, const char* sql,
+                                  const TDBParameters& params) {
+  QSqlQuery query = database.OpenQuery(sql, params);
+  if (query.next()) return VarToStr(query.value(0));
+  const QSqlError error = query.lastError();
+  if (error.isValid())
+    throw EDatabaseError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), sql);
+  return std::nullopt;
 }
 
 constexpr char kCardHolders[] =
@@ -139,6 +153,16 @@ constexpr char kCardHolders[] =
     "c.CardNo<>''";
 
 }  // namespace
+
+void CheckCardNoIsFree(const QString& cardNo, int cardId, TDatabase& database) {
+  if (cardNo.isEmpty()) return;
+  if (const std::optional<QString> holder = FirstValue(
+          database, kCardNoHolder, {MakeParam("CardNo", cardNo), MakeParam("Id", cardId)}))
+    throw CardNoTaken(cardNo, *holder);
+  if (const std::optional<QString> former =
+          FirstValue(database, kRetiredCardNo, {MakeParam("CardNo", cardNo)}))
+    throw CardNoRetired(cardNo, *former);
+}
 
 QStringList CardTypeNames() {
   return {QStringLiteral("折扣卡"), QStringLiteral("储值卡"), QStringLiteral("计次卡")};
@@ -150,6 +174,20 @@ QString ValidityName(bool valid) {
 
 TMemberSet::TMemberSet(TDatabase* database) : TListSet(MemberRecord(), kListQuery, database) {
   FieldByName("ValidIf")->OnGetText = ShowTick;
+  DataSet()->OnCalcFields = [this](TDataSet& rows) {
+    rows.FieldByName("LossNote")
+        ->SetValue(lossNotes_.value(rows.FieldByName("CardId")->AsLargeInt()));
+  };
+}
+
+void TMemberSet::ReadLossNotes(const QList<qint64>& memberIds) {
+  QHash<qint64, QList<RCardLoss>> histories;
+  for (const RCardLoss& loss : TCardLoss::HistoryOfMembers(memberIds, Database()))
+    histories[loss.CardId] << loss;
+  for (auto card = histories.cbegin(); card != histories.cend(); ++card) {
+    const QString note = TCardLoss::Note(card.value());
+    if (!note.isEmpty()) lossNotes_.insert(card.key(), note);
+  }
 }
 
 int TMemberSet::SearchPage(int pageSize) {
@@ -189,11 +227,15 @@ int TMemberSet::ReadPage(bool first) {
                               .replace(QLatin1String("%d"), QString::number(pageSize_)),
                           where.Params);
   QStringList members;
+  QList<qint64> memberIds;
   qint64 lastMember = 0;
   while (keys->Next()) {
     lastMember = VarToInt64(keys->Value(0));
     members << QString::number(lastMember);
+    memberIds << lastMember;
   }
+  if (first) lossNotes_.clear();
+  ReadLossNotes(memberIds);
   pageEnd_ = members.size() < pageSize_;
   // The rows of the page's members: the keys are read from the database, numbers only. The
   // keyword's look-up is done; its condition still picks the cards.
@@ -221,7 +263,8 @@ bool TMemberSet::Save(RMember& member, TDatabase& database) {
     }
     // After the new key: on a server that key's lock keeps a second counter's insert of the
     // same number waiting until this one is committed.
-    CheckCardNoIsFree(written, database);
+    CheckCardNoIsFree(written.CardNo, written.CardId, database);
+    if (!inserting) TCardLoss::RefuseNumberChange(written.CardId, written.CardNo, database);
     const QString memberStatement = inserting ? kInsertMember : kUpdateMember;
     const QString cardStatement = inserting ? kInsertCard : kUpdateCard;
     return database.ExecuteCount(
@@ -291,6 +334,9 @@ TMemberInserts::TMemberInserts(TDatabase& database) : database_(database) {
   const auto holders = database.OpenRows(kCardHolders);
   while (holders->Next())
     cardHolders_.insert(VarToStr(holders->Value(0)), VarToStr(holders->Value(1)));
+  const auto retired = database.OpenRows(kRetiredCardNos);
+  while (retired->Next())
+    retiredCardNos_.insert(VarToStr(retired->Value(0)), VarToStr(retired->Value(1)));
   member_ = std::make_unique<TStatement>(database, kInsertMember);
   card_ = std::make_unique<TStatement>(database, kInsertCard);
 }
@@ -301,6 +347,8 @@ bool TMemberInserts::Insert(RMember& member) {
   if (!member.CardNo.isEmpty()) {
     const auto holder = cardHolders_.constFind(member.CardNo);
     if (holder != cardHolders_.constEnd()) throw CardNoTaken(member.CardNo, *holder);
+    const auto former = retiredCardNos_.constFind(member.CardNo);
+    if (former != retiredCardNos_.constEnd()) throw CardNoRetired(member.CardNo, *former);
   }
   RMember written = member;
   written.MemberId = nextKey_;

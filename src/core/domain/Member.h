@@ -28,6 +28,7 @@ struct RMember {
   double Discount = 0;
   QString Remarks;
   QString Handman;
+  QString LossNote;  // display only: the card's loss and replacement ("原卡号 X 已于 … 补卡为 Y")
   QString Name;
   QString Sex;
   QString Mobile;
@@ -50,6 +51,10 @@ struct RMember {
 // The names the editors offer for the card types 0, 1 and 2 and for the two validity states.
 QStringList CardTypeNames();
 QString ValidityName(bool valid);
+
+// Refuses a card number that a card other than cardId holds (0: any card), or that any card gave
+// up when it was replaced after a loss; an empty number is never refused.
+void CheckCardNoIsFree(const QString& cardNo, int cardId, TDatabase& database);
 
 // How many members the counter's lists read at a time: a screenful and more.
 inline constexpr int kMemberPageSize = 200;
@@ -91,6 +96,11 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   TField* NameFld() const { return FieldByName("Name"); }
   TField* MobileFld() const { return FieldByName("Mobile"); }
 
+ protected:
+  // Keeps the loss notes of the members' cards, for the rows about to be listed or shown again.
+  void ReadLossNotes(const QList<qint64>& memberIds);
+  void ForgetLossNote(int cardId) { lossNotes_.remove(cardId); }
+
  private:
   // Reads the page behind the last member read; returns the rows read.
   int ReadPage(bool first);
@@ -102,6 +112,7 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   bool pageActive_ = false;
   bool pageEnd_ = true;
   QVariant lastMemberId_;
+  QHash<qint64, QString> lossNotes_;  // card key → note of the listed cards
 };
 
 // Inserts many new members with their cards inside the caller's transaction (an import): the
@@ -121,7 +132,8 @@ class TMemberInserts {
   struct TStatement;
   TDatabase& database_;
   int nextKey_;
-  QHash<QString, QString> cardHolders_;  // card number → member name
+  QHash<QString, QString> cardHolders_;     // card number → member name
+  QHash<QString, QString> retiredCardNos_;  // number given up by a replaced card → its member
   std::unique_ptr<TStatement> member_;
   std::unique_ptr<TStatement> card_;
 };

@@ -6,6 +6,7 @@
 #include "core/base/Variants.h"
 #include "core/db/QueryRows.h"
 #include "core/db/Transaction.h"
+#include "core/domain/CardLoss.h"
 #include "core/domain/Member.h"
 #include "core/domain/RecordDescription.h"
 #include "core/domain/RowWriter.h"
@@ -123,6 +124,14 @@ void CheckAmounts(const RPresent& present) {
     throw EError(QStringLiteral("兑换数量和兑换分数不能小于零."));
 }
 
+// The cards the batch redeems on, in key order so that concurrent writers hold them in one order.
+void RefuseLostCards(const RPresents& presents, TDatabase& database) {
+  QMap<int, bool> cards;
+  for (const RPresent& present : presents) cards.insert(present.CardId, true);
+  for (auto card = cards.cbegin(); card != cards.cend(); ++card)
+    TCardLoss::RefuseLostCard(card.key(), database);
+}
+
 }  // namespace
 
 TPresentSet::TPresentSet(TDatabase* database) : TListSet(PresentRecord(), kListQuery, database) {}
@@ -150,6 +159,7 @@ bool TPresentSet::Save(RPresents& presents, TDatabase& database) {
   RPresents written;
   const bool saved = RunInTransaction(database, [&] {
     written = presents;
+    RefuseLostCards(written, database);
     TRedemptionEffects effects(database);
     for (RPresent& present : written) {
       CheckAmounts(present);

@@ -75,6 +75,16 @@ bool TMemberList::SaveToList(RMember& member) {
   return true;
 }
 
+void TMemberList::ShowStored(int memberId) {
+  RMember stored;
+  if (!DataSet()->Active() || !DataSet()->Locate("MemberId", {memberId}) ||
+      !LoadById(memberId, stored, Database()))
+    return;
+  ForgetLossNote(stored.CardId);
+  ReadLossNotes({memberId});
+  MirrorIntoList(*this, "MemberId", memberId, [&] { SetAsData(stored); });
+}
+
 RConsume TConsumeList::NewBill(const RMember& member) {
   RConsume bill;
   bill.Biztime = TClock::Now();

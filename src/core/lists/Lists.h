@@ -41,6 +41,8 @@ class TMemberList : public TMemberSet, public IViewList {
   int FindKeyword(const QString& keyword) override;
   // The editors' save handler: stores the member and shows it in the list.
   bool SaveToList(RMember& member);
+  // Shows the member's row as stored now (after a card command), when the list holds it.
+  void ShowStored(int memberId);
 };
 
 // The bill list of the main window.

@@ -13,6 +13,8 @@ inline constexpr int kRightBackup = 10005;
 inline constexpr int kRightSaveColumnLayout = 10006;
 inline constexpr int kRightToolsMenu = 10007;
 inline constexpr int kRightChooseColumns = 10008;
+// Reporting a card lost, replacing it and cancelling the report.
+inline constexpr int kRightCardLoss = 10015;
 
 // Whether the logged-in operator may run a numbered command. The operator code installs the
 // check; it tells the operator about a missing right and may end the command silently (Abort).
@@ -41,5 +43,6 @@ inline constexpr RRightItem kAdministeredRights[] = {
     {"列样式保存", kRightSaveColumnLayout},
     {"备份设置", kRightBackup},
     {"工具菜单设置", kRightToolsMenu},
+    {"挂失补卡", kRightCardLoss},
 };
 inline constexpr char kClearDataRightCaption[] = "清除数据";

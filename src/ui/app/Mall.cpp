@@ -20,6 +20,7 @@
 #include "ui/maintenance/BackupFrm.h"
 #include "ui/maintenance/BusyProgress.h"
 #include "ui/maintenance/ClearDataFrm.h"
+#include "ui/members/CardLossFrm.h"
 #include "ui/members/MemberEditFrm.h"
 #include "ui/operators/OperatorEditorFrm.h"
 #include "ui/operators/OperatorsFrm.h"
@@ -93,6 +94,14 @@ bool Tmall::PickMember(RMember& member, QWidget* parent) {
 }
 
 namespace {
+// A card reported lost is refused before any window opens on it.
+bool RefusedLostCard(int cardId) {
+  const QString refusal = TCardLoss::UseRefusal(cardId);
+  if (refusal.isEmpty()) return false;
+  ShowInfo(refusal);
+  return true;
+}
+
 bool EditNewCharge(RCharge charge, QWidget* parent) {
   if (!TChargeEditFrm::Execute(
           charge, [](RCharge& saving) { return TChargeSet::Save(saving); }, parent))
@@ -109,6 +118,7 @@ bool Tmall::ChargeCard(QWidget* parent) {
 bool Tmall::ChargeMember(const RMember& member, QWidget* parent) {
   RMember stored;
   const bool found = member.MemberId > 0 && TMemberSet::LoadById(member.MemberId, stored);
+  if (found && RefusedLostCard(stored.CardId)) return false;
   return EditNewCharge(NewCharge(found ? stored : member), parent);
 }
 
@@ -121,5 +131,11 @@ void Tmall::RedeemGifts(const RMember& member, QWidget* parent) {
     ShowInfo(QStringLiteral("请先查询并选择会员, 再兑换礼品."));
     return;
   }
+  if (RefusedLostCard(member.CardId)) return;
   TPresentEditFrm::Execute(member, parent);
+}
+
+bool Tmall::ChangeCardLoss(TCardLossAction action, const RMember& member, QWidget* parent) {
+  if (!CheckOperatorRight(kRightCardLoss)) return false;
+  return TCardLossFrm::Execute(action, member, parent);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "core/domain/CardLoss.h"
 #include "core/domain/Member.h"
 
 class QWidget;
@@ -54,6 +55,10 @@ class Tmall : public QObject {
   // The member's redemption window, modal; without a member chosen the operator is asked to
   // choose one first.
   static void RedeemGifts(const RMember& member, QWidget* parent = nullptr);
+  // The card commands on the member's card: "挂失", "补卡" or "解除挂失"; need right 10015. True
+  // when the card was changed.
+  static bool ChangeCardLoss(TCardLossAction action, const RMember& member,
+                             QWidget* parent = nullptr);
 };
 
 extern Tmall* gMall;

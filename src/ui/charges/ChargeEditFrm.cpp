@@ -6,6 +6,7 @@
 #include "core/base/Command.h"
 #include "core/base/MessageBox.h"
 #include "core/base/Variants.h"
+#include "core/domain/CardLoss.h"
 #include "core/lists/CardLists.h"
 #include "core/lists/Lists.h"
 #include "ui/catalogue/RecordEdit.h"
@@ -161,6 +162,16 @@ void TChargeEditFrm::ShowCard(const RCharge& charge) {
 
 void TChargeEditFrm::btnCard1Click() {
   edtCardCode1->PickMember();
+  // A lost card is refused at once: nothing may be paid onto it.
+  if (!VarIsNull(edtCardCode1->HeldId())) {
+    const QString refusal = TCardLoss::UseRefusal(VarToInt(edtCardCode1->HeldId()));
+    if (!refusal.isEmpty()) {
+      edtCardCode1->Clear();
+      ShowCard(RCharge());
+      ShowInfo(refusal);
+      return;
+    }
+  }
   // The figures come from the stored card, whether it was just picked or held before.
   RMember card = edtCardCode1->GetMember();
   if (!VarIsNull(edtCardCode1->HeldId())) {

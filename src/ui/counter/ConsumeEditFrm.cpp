@@ -17,6 +17,7 @@
 #include "core/base/Errors.h"
 #include "core/base/MessageBox.h"
 #include "core/config/Company.h"
+#include "core/domain/CardLoss.h"
 #include "core/grid/EditConversions.h"
 #include "core/lists/BillSettlement.h"
 #include "core/lists/CatalogueLists.h"
@@ -284,6 +285,12 @@ void TConsumeEditFrm::Button7Click() {
 bool TConsumeEditFrm::CheckCard() {
   if (member_.CardId <= 0) {
     ShowInfo(QStringLiteral("没有找到这张消费单的会员卡, 请先查询并选择会员."));
+    return false;
+  }
+  // A lost card is refused outright; other unusable cards are the operator's call.
+  const QString refusal = TCardLoss::UseRefusal(member_.CardId);
+  if (!refusal.isEmpty()) {
+    ShowInfo(refusal);
     return false;
   }
   const QString question = CardUseQuestion(CardState(member_, TClock::Today()));

@@ -25,6 +25,7 @@
 #include "core/base/MessageBox.h"
 #include "core/base/Product.h"
 #include "core/db/Database.h"
+#include "core/domain/CardLoss.h"
 #include "core/domain/Consume.h"
 #include "core/lists/BillSettlement.h"
 #include "core/lists/Lists.h"
@@ -48,10 +49,12 @@ constexpr int kPickGridKey = 1010;
 // The columns a cashier needs come first while no layout is stored; fields a list lacks, or
 // does not show, are passed over.
 const QStringList kMemberColumns = {"CardNo",  "Name",  "Mobile",  "TypeName", "Balance",
-                                    "Consume", "Score", "ValidIf", "Grade"};
+                                    "Consume", "Score", "ValidIf", "LossNote", "Grade"};
 const QStringList kBillColumns = {"Biztime", "Shldfund", "Payfund", "Retfund", "Point"};
 const QStringList kLineColumns = {"CommNameCalc", "Price", "Qty", "Discount", "Fund"};
 constexpr char kGreen[] = "#008000";
+const char* const kCardActions[] = {"CardLossAction1", "CardReplaceAction1",
+                                    "CardLossCancelAction1"};
 
 TqdLabel* ValueLabel(const char* colour) {
   auto* label = new TqdLabel;
@@ -171,6 +174,25 @@ void TmainFrm::CreateActions() {
     RefreshMemberSummary();
   });
   NewAction("HintListAction1", "提醒服务", nullptr);
+  // The card commands work on the member focused in the member panel, else on the member served.
+  const auto cardCommand = [this](TCardLossAction action) {
+    return [this, action] {
+      const RMember member = CardCommandMember();
+      if (!Tmall::ChangeCardLoss(action, member, this)) return;
+      memberList_->ShowStored(member.MemberId);
+      RefreshMemberSummary();
+    };
+  };
+  NewAction("CardLossAction1", "挂失", cardCommand(TCardLossAction::Report));
+  NewAction("CardReplaceAction1", "补卡", cardCommand(TCardLossAction::Replace));
+  NewAction("CardLossCancelAction1", "解除挂失", cardCommand(TCardLossAction::Cancel));
+}
+
+RMember TmainFrm::CardCommandMember() const {
+  const bool memberPanel = Panels->currentWidget() == pnlMemberList1;
+  if (memberPanel && memberList_->DataSet()->Active() && !memberList_->DataSet()->IsEmpty())
+    return memberList_->AsData();
+  return currentMember_;
 }
 
 QMenuBar* TmainFrm::CreateMenu() {
@@ -203,6 +225,8 @@ QMenuBar* TmainFrm::CreateMenu() {
   records->addAction(Action("MemberImportAction1"));
   records->addSeparator();
   records->addAction(Action("CardChargeAction1"));
+  records->addSeparator();
+  for (const char* card : kCardActions) records->addAction(Action(card));
 
   QMenu* tools = bar->addMenu(QStringLiteral("工具(&T)"));
   item(tools, "记事本", [] { TProject::RunNotepad(); });
@@ -408,6 +432,8 @@ QWidget* TmainFrm::CreateMemberPanel() {
   tools->addAction(Action("MemberAddAction1"));
   tools->addAction(Action("MemberEditAction1"));
   tools->addAction(Action("MemberDeleteAction1"));
+  tools->addSeparator();
+  for (const char* card : kCardActions) tools->addAction(Action(card));
   topLayout->addWidget(tools);
   topLayout->addStretch();
   layout->addWidget(top);
@@ -421,6 +447,7 @@ QWidget* TmainFrm::CreateMemberPanel() {
   memberGrid_->OnDblClick = [this](QObject*) { Action("MemberEditAction1")->trigger(); };
   memberGrid_->PopupMenuQd()->AddActionItem(Action("MemberAddAction1"));
   memberGrid_->PopupMenuQd()->AddActionItem(Action("MemberImportAction1"));
+  for (const char* card : kCardActions) memberGrid_->PopupMenuQd()->AddActionItem(Action(card));
   memberGrid_->SetColumnEditable(memberList_->FieldByName("ValidIf"), true);
   ReadOnAtTheEnd(memberGrid_, memberList_.get());
   return panel;
@@ -488,11 +515,12 @@ void TmainFrm::ShowMemberSummary(const RMember& member) {
   txtCardScore1->SetAsString(QString::number(member.Score));
   txtBalance1->SetAsString(member.Balance.ToString());
   txtConsume1->SetAsString(member.Consume.ToString());
-  // A card that may not be sold on (switched off or expired) stands out.
+  // A card that may not be sold on (lost, switched off or expired) stands out.
   const TCardState state = CardState(member, TClock::Today());
-  txtStatus1->SetAsString(CardStateText(state));
-  txtStatus1->setStyleSheet(state == TCardState::Usable ? QStringLiteral("color: blue;")
-                                                        : QStringLiteral("color: red;"));
+  const bool lost = member.CardId > 0 && TCardLoss::OpenLoss(member.CardId);
+  txtStatus1->SetAsString(lost ? QStringLiteral("已挂失") : CardStateText(state));
+  txtStatus1->setStyleSheet(state == TCardState::Usable && !lost ? QStringLiteral("color: blue;")
+                                                                 : QStringLiteral("color: red;"));
   txtCompany1->SetAsString(member.Company);
   txtDuty1->SetAsString(member.Duty);
   txtMobile1->SetAsString(member.Mobile);

@@ -102,6 +102,8 @@ class TmainFrm : public TaFrm {
   // Reading the next page when the grid is scrolled to its last row.
   void ReadOnAtTheEnd(TqdGridcx* grid, TMemberList* list);
   void ShowMemberSummary(const RMember& member);
+  // The member the card commands ("挂失", "补卡", "解除挂失") work on.
+  RMember CardCommandMember() const;
 
   std::unique_ptr<TMemberList> memberList_;
   std::unique_ptr<TConsumedlSet> billLines_;

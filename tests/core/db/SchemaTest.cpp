@@ -70,7 +70,7 @@ TEST_P(SchemaTest, UpgradeBringsAnOlderDatabaseUpToDateKeepingItsRows) {
 
 TEST(SchemaScriptTest, EveryDatabaseHasTheSameTablesAndColumns) {
   const QList<TTableDef> sqlite = TSchema::Tables(TSqlDialect::SQLite);
-  EXPECT_EQ(sqlite.size(), 16);
+  EXPECT_EQ(sqlite.size(), 17);
   for (TSqlDialect dialect : {TSqlDialect::PostgreSQL, TSqlDialect::SqlServer}) {
     const QList<TTableDef> other = TSchema::Tables(dialect);
     ASSERT_EQ(other.size(), sqlite.size());

@@ -68,6 +68,11 @@ const RGuardedCommand kGuardedCommands[] = {
     {kRightBackup, "Tmall::OpenBackup", [](TCommandPlaces&) { Tmall::OpenBackup(); }},
     {kRightClearData, "菜单 初始化数据...", [](TCommandPlaces& p) { p.Menu("初始化数据..."); }},
     {kRightClearData, "Tmall::ClearData", [](TCommandPlaces&) { Tmall::ClearData(); }},
+    {kRightCardLoss, "菜单 挂失", [](TCommandPlaces& p) { p.Menu("挂失"); }},
+    {kRightCardLoss, "菜单 补卡", [](TCommandPlaces& p) { p.Menu("补卡"); }},
+    {kRightCardLoss, "菜单 解除挂失", [](TCommandPlaces& p) { p.Menu("解除挂失"); }},
+    {kRightCardLoss, "Tmall::ChangeCardLoss",
+     [](TCommandPlaces&) { Tmall::ChangeCardLoss(TCardLossAction::Replace, RMember()); }},
 };
 
 // Every right the operator editor offers except the one given.

@@ -1,0 +1,216 @@
+#include "core/domain/CardLoss.h"
+
+#include <QStringList>
+
+#include "core/base/Clock.h"
+#include "core/base/Errors.h"
+#include "core/base/Variants.h"
+#include "core/db/Transaction.h"
+#include "core/domain/Keys.h"
+#include "core/domain/Member.h"
+
+namespace {
+
+constexpr char kColumns[] =
+    "l.Id, l.CardId, l.OldCardNo, l.NewCardNo, l.LostTime, l.LostBy, l.ReplaceTime, l.ReplacedBy, "
+    "l.Remarks";
+constexpr char kOpenLoss[] =
+    "select %1 from cardlosses l where l.CardId=:CardId and l.ReplaceTime is null order by l.Id";
+constexpr char kHistory[] = "select %1 from cardlosses l where l.CardId=:CardId order by l.Id";
+constexpr char kHistoryOfMembers[] =
+    "select %1 from cardlosses l join cards c on c.Id=l.CardId where c.MemberId in (%2) order by "
+    "l.CardId, l.Id";
+constexpr char kCardNo[] = "select CardNo from cards where Id=:Id";
+constexpr char kInsertLoss[] =
+    "insert into cardlosses(Id, CardId, OldCardNo, LostTime, LostBy, Remarks)values(:Id, "
+    ":CardId, :OldCardNo, :LostTime, :LostBy, :Remarks)";
+constexpr char kCloseLoss[] =
+    "update cardlosses set NewCardNo=:NewCardNo, ReplaceTime=:ReplaceTime, "
+    "ReplacedBy=:ReplacedBy where Id=:Id and ReplaceTime is null";
+constexpr char kRenumberCard[] = "update cards set CardNo=:CardNo where Id=:Id";
+
+// The longest card number and remark the tables hold.
+constexpr int kCardNoLength = 50;
+constexpr int kRemarksLength = 250;
+
+QString Moment(const std::optional<QDateTime>& time) {
+  return time ? time->toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString();
+}
+
+std::optional<QDateTime> OptionalTime(const QVariant& value) {
+  if (VarIsNull(value)) return std::nullopt;
+  const QDateTime time = VarToDateTime(value);
+  return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
+}
+
+QList<RCardLoss> ReadLosses(TDatabase& database, const QString& sql, const TDBParameters& params) {
+  QList<RCardLoss> losses;
+  const auto rows = database.OpenRows(sql, params);
+  while (rows->Next()) {
+    RCardLoss loss;
+    loss.Id = VarToInt(rows->Value(0));
+    loss.CardId = VarToInt(rows->Value(1));
+    loss.OldCardNo = VarToStr(rows->Value(2));
+    loss.NewCardNo = VarToStr(rows->Value(3));
+    loss.LostTime = OptionalTime(rows->Value(4));
+    loss.LostBy = VarToStr(rows->Value(5));
+    loss.ReplaceTime = OptionalTime(rows->Value(6));
+    loss.ReplacedBy = VarToStr(rows->Value(7));
+    loss.Remarks = VarToStr(rows->Value(8));
+    losses << loss;
+  }
+  return losses;
+}
+
+// The card's number, or none when the card is gone. On a server the card's row is held until the
+// transaction ends, so that reports, replacements and sales on one card go one after the other.
+std::optional<QString> LockedCardNo(int cardId, TDatabase& database) {
+  TKeys::LockCard(cardId, database);
+  const auto row = database.OpenRows(kCardNo, {MakeParam("Id", cardId)});
+  if (!row->Next()) return std::nullopt;
+  return VarToStr(row->Value(0));
+}
+
+QString RefusalOf(TCardLossAction action, const QString& cardNo,
+                  const std::optional<RCardLoss>& open) {
+  switch (action) {
+    case TCardLossAction::Report:
+      if (!open) return {};
+      return QStringLiteral("卡号 %1 已于 %2 由 %3 挂失, 不能再次挂失.")
+          .arg(cardNo, Moment(open->LostTime), open->LostBy);
+    case TCardLossAction::Replace:
+      if (open) return {};
+      return QStringLiteral("卡号 %1 没有挂失, 不能补卡. 请先挂失.").arg(cardNo);
+    case TCardLossAction::Cancel:
+      if (open) return {};
+      return QStringLiteral("卡号 %1 没有挂失, 不需要解除挂失.").arg(cardNo);
+  }
+  return {};
+}
+
+// The card's open report, after checking that the action may be done.
+std::optional<RCardLoss> AllowedLoss(TCardLossAction action, int cardId, const QString& cardNo,
+                                     TDatabase& database) {
+  std::optional<RCardLoss> open = TCardLoss::OpenLoss(cardId, database);
+  const QString refusal = RefusalOf(action, cardNo, open);
+  if (!refusal.isEmpty()) throw EError(refusal);
+  return open;
+}
+
+bool CloseLoss(const RCardLoss& loss, const QString& newCardNo, const QString& operatorName,
+               TDatabase& database) {
+  return database.ExecuteCount(
+             kCloseLoss,
+             {MakeParam("NewCardNo", newCardNo), MakeParam("ReplaceTime", TClock::Now()),
+              MakeParam("ReplacedBy", operatorName), MakeParam("Id", loss.Id)}) == 1;
+}
+
+}  // namespace
+
+bool TCardLoss::ReportLost(int cardId, const QString& operatorName, const QString& remarks,
+                           TDatabase& database) {
+  if (remarks.size() > kRemarksLength)
+    throw EError(QStringLiteral("挂失说明不能超过 %1 个字符.").arg(kRemarksLength));
+  return RunInTransaction(database, [&] {
+    const std::optional<QString> cardNo = LockedCardNo(cardId, database);
+    if (!cardNo) return false;
+    AllowedLoss(TCardLossAction::Report, cardId, *cardNo, database);
+    const int key = TKeys::Next(TKeyKind::CardLoss, database);
+    return database.ExecuteCount(
+               kInsertLoss, {MakeParam("Id", key), MakeParam("CardId", cardId),
+                             MakeParam("OldCardNo", *cardNo), MakeParam("LostTime", TClock::Now()),
+                             MakeParam("LostBy", operatorName), MakeParam("Remarks", remarks)}) ==
+           1;
+  });
+}
+
+bool TCardLoss::ReplaceCard(int cardId, const QString& newCardNo, const QString& operatorName,
+                            TDatabase& database) {
+  const QString number = newCardNo.trimmed();
+  if (number.isEmpty()) throw EError(QStringLiteral("请输入新卡号."));
+  if (number.size() > kCardNoLength)
+    throw EError(QStringLiteral("新卡号不能超过 %1 个字符.").arg(kCardNoLength));
+  return RunInTransaction(database, [&] {
+    const std::optional<QString> cardNo = LockedCardNo(cardId, database);
+    if (!cardNo) return false;
+    const RCardLoss loss = *AllowedLoss(TCardLossAction::Replace, cardId, *cardNo, database);
+    // The lost card's own number counts as taken: the card in a stranger's hand stays refused.
+    CheckCardNoIsFree(number, 0, database);
+    return database.ExecuteCount(kRenumberCard,
+                                 {MakeParam("CardNo", number), MakeParam("Id", cardId)}) == 1 &&
+           CloseLoss(loss, number, operatorName, database);
+  });
+}
+
+bool TCardLoss::CancelLoss(int cardId, const QString& operatorName, TDatabase& database) {
+  return RunInTransaction(database, [&] {
+    const std::optional<QString> cardNo = LockedCardNo(cardId, database);
+    if (!cardNo) return false;
+    const RCardLoss loss = *AllowedLoss(TCardLossAction::Cancel, cardId, *cardNo, database);
+    return CloseLoss(loss, loss.OldCardNo, operatorName, database);
+  });
+}
+
+QString TCardLoss::Refusal(TCardLossAction action, int cardId, TDatabase& database) {
+  const auto row = database.OpenRows(kCardNo, {MakeParam("Id", cardId)});
+  if (!row->Next()) return QStringLiteral("没有找到这张会员卡, 请先查询并选择会员.");
+  return RefusalOf(action, VarToStr(row->Value(0)), OpenLoss(cardId, database));
+}
+
+QString TCardLoss::UseRefusal(int cardId, TDatabase& database) {
+  const std::optional<RCardLoss> loss = OpenLoss(cardId, database);
+  return loss ? LostCardMessage(*loss) : QString();
+}
+
+std::optional<RCardLoss> TCardLoss::OpenLoss(int cardId, TDatabase& database) {
+  const QList<RCardLoss> open =
+      ReadLosses(database, QString::fromLatin1(kOpenLoss).arg(QLatin1String(kColumns)),
+                 {MakeParam("CardId", cardId)});
+  if (open.isEmpty()) return std::nullopt;
+  return open.first();
+}
+
+QList<RCardLoss> TCardLoss::History(int cardId, TDatabase& database) {
+  return ReadLosses(database, QString::fromLatin1(kHistory).arg(QLatin1String(kColumns)),
+                    {MakeParam("CardId", cardId)});
+}
+
+QList<RCardLoss> TCardLoss::HistoryOfMembers(const QList<qint64>& memberIds, TDatabase& database) {
+  if (memberIds.isEmpty()) return {};
+  // Keys read from the database, numbers only.
+  QStringList keys;
+  for (const qint64 id : memberIds) keys << QString::number(id);
+  return ReadLosses(
+      database,
+      QString::fromLatin1(kHistoryOfMembers).arg(QLatin1String(kColumns), keys.join(u',')), {});
+}
+
+void TCardLoss::RefuseLostCard(int cardId, TDatabase& database) {
+  TKeys::LockCard(cardId, database);
+  const QString refusal = UseRefusal(cardId, database);
+  if (!refusal.isEmpty()) throw EError(refusal);
+}
+
+void TCardLoss::RefuseNumberChange(int cardId, const QString& cardNo, TDatabase& database) {
+  const std::optional<RCardLoss> loss = OpenLoss(cardId, database);
+  if (loss && loss->OldCardNo != cardNo)
+    throw EError(QStringLiteral("卡号 %1 已挂失, 不能在这里改卡号, 请用\"补卡\"换新卡号.")
+                     .arg(loss->OldCardNo));
+}
+
+QString TCardLoss::LostCardMessage(const RCardLoss& loss) {
+  return QStringLiteral("卡号 %1 已挂失(%2, %3),不能使用.")
+      .arg(loss.OldCardNo, Moment(loss.LostTime), loss.LostBy);
+}
+
+QString TCardLoss::Note(const QList<RCardLoss>& history) {
+  QStringList notes;
+  for (const RCardLoss& loss : history) {
+    if (loss.IsReplaced())
+      notes << QStringLiteral("原卡号 %1 已于 %2 补卡为 %3")
+                   .arg(loss.OldCardNo, Moment(loss.ReplaceTime), loss.NewCardNo);
+    else if (loss.IsOpen())
+      notes << QStringLiteral("已挂失(%1, %2)").arg(Moment(loss.LostTime), loss.LostBy);
+  }
+  return notes.join(QStringLiteral("; "));
+}
