@@ -147,7 +147,7 @@ TEST_P(MemberTest, SearchFindsKeywordsAsTyped) {
   members.Where().Clear();
   members.Where().FieldByName("Id")->SetValue(-1);
   EXPECT_EQ(members.Search(), 0);
-  EXPECT_EQ(members.DataSet()->FieldCount(), 33);
+  EXPECT_EQ(members.DataSet()->FieldCount(), 34);
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(MemberTest);
@@ -165,16 +165,20 @@ TEST(WhereClauseTest, ConditionsJoinInFieldOrderBehindWhereWithTextsBound) {
   const TWhereClause indexed = members.WhereClause();
   EXPECT_TRUE(indexed.Text.startsWith(" where m.Id=5 and m.Id in (select "))
       << indexed.Text.toStdString();
-  ASSERT_EQ(indexed.Params.size(), 2);
+  ASSERT_EQ(indexed.Params.size(), 3);
   EXPECT_EQ(indexed.Params[0].Value.toString(), "\"and 5%\"");
   members.SetSearchIndexes(false);
   const TWhereClause memberWhere = members.WhereClause();
   EXPECT_EQ(memberWhere.Text,
             " where m.Id=5 and (c.CardNo like :Keyword escape '!' or m.Name like :Keyword escape "
-            "'!' or m.Mobile like :Keyword escape '!')");
-  ASSERT_EQ(memberWhere.Params.size(), 1);
+            "'!' or m.Mobile like :Keyword escape '!' or c.Id in (select l.CardId from "
+            "cardlosses l where l.OldCardNo=:OldCardNo))");
+  ASSERT_EQ(memberWhere.Params.size(), 2);
   EXPECT_EQ(memberWhere.Params[0].Name, "Keyword");
   EXPECT_EQ(memberWhere.Params[0].Value.toString(), "%a and 5!%%");
+  // A replaced card's old number is looked up whole, as typed.
+  EXPECT_EQ(memberWhere.Params[1].Name, "OldCardNo");
+  EXPECT_EQ(memberWhere.Params[1].Value.toString(), "a and 5%");
 
   TConsumeWhere bills;
   bills.FieldByName("Accoman")->SetValue("O'Neil");

@@ -42,6 +42,12 @@ class CardLossFrmTest : public DomainTest {
     TClock::Fix(QDateTime());
     DomainTest::TearDown();
   }
+  // Runs the command while the steps play the operator at the dialogs it opens.
+  static void AtScreen(QList<TModalScript::TStep> steps, const std::function<void()>& command) {
+    TModalScript script(std::move(steps));
+    command();
+    EXPECT_TRUE(script.Done());
+  }
   QString StoredCardNo(int cardId) {
     return Scalar("select CardNo from cards where Id=:Id", {MakeParam("Id", cardId)}).toString();
   }
@@ -118,15 +124,14 @@ TEST_P(CardLossFrmTest, LostCardAtTheCounter) {
   TmainFrm window;
   window.ShowMemberPanel();
   ASSERT_TRUE(window.MemberList()->DataSet()->Locate("CardNo", {"A001"}));
-  TModalScript reportAtScreen({[&](QDialog& dialog) {
-    auto& form = Form<TCardLossFrm>(dialog);
-    EXPECT_EQ(form.windowTitle(), "会员卡挂失");
-    EXPECT_EQ(form.txtCardNo1->text(), "A001");
-    TypeText(form.edtRemarks1, "顾客来电");
-    form.OkBtn1->click();
-  }});
-  window.Action("CardLossAction1")->trigger();
-  EXPECT_TRUE(reportAtScreen.Done());
+  AtScreen({[&](QDialog& dialog) {
+             auto& form = Form<TCardLossFrm>(dialog);
+             EXPECT_EQ(form.windowTitle(), "会员卡挂失");
+             EXPECT_EQ(form.txtCardNo1->text(), "A001");
+             TypeText(form.edtRemarks1, "顾客来电");
+             form.OkBtn1->click();
+           }},
+           [&] { window.Action("CardLossAction1")->trigger(); });
   EXPECT_EQ(messages->LastText(), "\r\n卡号 A001 已挂失, 这张卡暂停使用.\t");
   ASSERT_TRUE(window.MemberList()->DataSet()->Locate("CardNo", {"A001"}));
   EXPECT_EQ(window.MemberList()->FieldByName("LossNote")->AsString(),
@@ -152,13 +157,13 @@ TEST_P(CardLossFrmTest, LostCardAtTheCounter) {
   EXPECT_EQ(Count("consume"), 0);
   EXPECT_EQ(Count("charges"), 1);
 
-  TModalScript cancelAtScreen({[&](QDialog& dialog) {
-    auto& form = Form<TCardLossFrm>(dialog);
-    EXPECT_EQ(form.windowTitle(), "解除挂失");
-    form.OkBtn1->click();
-  }});
-  window.Action("CardLossCancelAction1")->trigger();
-  EXPECT_TRUE(cancelAtScreen.Done());
+  AtScreen({[&](QDialog& dialog) {
+             auto& form = Form<TCardLossFrm>(dialog);
+             EXPECT_EQ(form.windowTitle(), "解除挂失");
+             EXPECT_EQ(form.txtLossState1->text(), "已挂失(2026-12-01 10:30, 小王)");
+             form.OkBtn1->click();
+           }},
+           [&] { window.Action("CardLossCancelAction1")->trigger(); });
   EXPECT_EQ(window.txtStatus1->text(), "可用");
   EXPECT_EQ(TCardLoss::UseRefusal(zhang.CardId), "");
   InstallBillEditor({});
