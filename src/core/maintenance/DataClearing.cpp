@@ -17,7 +17,7 @@ QStringList DetailTables() {
   return {"presents", "consumedl", "consume", "charges"};
 }
 QStringList MasterTables() {
-  return {"cards", "members", "commodity", "gifts", "comcatas"};
+  return {"cardlosses", "cards", "members", "commodity", "gifts", "comcatas"};
 }
 
 void DeleteRows(TDatabase& database, const QStringList& tables) {

@@ -12,7 +12,6 @@ namespace {
 const QSize kFormSize(420, 300);
 
 struct RActionLook {
-  const char* Name;   // the object name, which names the help topic
   const char* Title;  // the window title
   const char* Done;   // what the operator reads afterwards
 };
@@ -20,11 +19,11 @@ struct RActionLook {
 RActionLook LookOf(TCardLossAction action) {
   switch (action) {
     case TCardLossAction::Report:
-      return {"CardLossFrm", "会员卡挂失", "卡号 %1 已挂失, 这张卡暂停使用."};
+      return {"会员卡挂失", "卡号 %1 已挂失, 这张卡暂停使用."};
     case TCardLossAction::Replace:
-      return {"CardReplaceFrm", "会员补卡", "补卡成功, 新卡号 %1."};
+      return {"会员补卡", "补卡成功, 新卡号 %1."};
     case TCardLossAction::Cancel:
-      return {"CardLossCancelFrm", "解除挂失", "卡号 %1 已解除挂失, 可以继续使用."};
+      return {"解除挂失", "卡号 %1 已解除挂失, 可以继续使用."};
   }
   return {};
 }
@@ -54,7 +53,8 @@ QString OperatorName() {
 TCardLossFrm::TCardLossFrm(TCardLossAction action, QWidget* parent)
     : TADlgFrm(parent), action_(action) {
   const RActionLook look = LookOf(action);
-  setObjectName(QLatin1String(look.Name));
+  // One help topic for the three commands.
+  setObjectName(QStringLiteral("CardLossFrm"));
   setWindowTitle(QString::fromUtf8(look.Title));
   setFixedSize(kFormSize);
   QWidget* panel = ClientPanel();
