@@ -19,9 +19,9 @@ bool InRange(qint64 value, qint64 low, qint64 high) {
 TReminderSettings TReminderSettings::Read(TDatabase& database) {
   TReminderSettings settings;
   const TReminderSettings defaults;
-  const auto rows =
-      database.OpenRows(kSelectSettings, {MakeParam("First", TKeyValue2::ReminderBirthdayDaysKey),
-                                          MakeParam("Last", TKeyValue2::ReminderOpenAfterLoginKey)});
+  const auto rows = database.OpenRows(kSelectSettings,
+                                      {MakeParam("First", TKeyValue2::ReminderBirthdayDaysKey),
+                                       MakeParam("Last", TKeyValue2::ReminderOpenAfterLoginKey)});
   while (rows->Next()) {
     const int key = VarToInt(rows->Value(0));
     const QVariant integer = rows->Value(1);

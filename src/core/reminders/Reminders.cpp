@@ -159,10 +159,10 @@ TBirthdayReminders::TBirthdayReminders(TDatabase* database)
     : TRecordSetOf(BirthdayRecord(), database) {
   DataSet()->OnCalcFields = [this](TDataSet& row) {
     const QDate birthday = NextBirthday(DateOf(row.FieldByName("Birthdate")), today_);
-    row.FieldByName("Birthday")->SetValue(birthday.isValid() ? QVariant(birthday.startOfDay())
-                                                             : QVariant());
-    row.FieldByName("DaysLeft")->SetValue(birthday.isValid() ? QVariant(today_.daysTo(birthday))
-                                                             : QVariant());
+    row.FieldByName("Birthday")
+        ->SetValue(birthday.isValid() ? QVariant(birthday.startOfDay()) : QVariant());
+    row.FieldByName("DaysLeft")
+        ->SetValue(birthday.isValid() ? QVariant(today_.daysTo(birthday)) : QVariant());
   };
   DataSet()->SetSort(QStringLiteral("DaysLeft, CardNo"));
 }
@@ -213,17 +213,17 @@ TIdleMemberReminders::TIdleMemberReminders(TDatabase* database)
   DataSet()->OnCalcFields = [this](TDataSet& row) {
     QDate last = DateOf(row.FieldByName("LastBill"));
     if (!last.isValid()) last = DateOf(row.FieldByName("Appdate"));
-    row.FieldByName("IdleDays")->SetValue(last.isValid() ? QVariant(last.daysTo(today_))
-                                                         : QVariant());
+    row.FieldByName("IdleDays")
+        ->SetValue(last.isValid() ? QVariant(last.daysTo(today_)) : QVariant());
   };
 }
 
 int TIdleMemberReminders::Search(const TReminderSettings& settings, const QDate& today) {
   today_ = today;
   // Seen on the day N days ago or earlier: before midnight of the day after it.
-  return OpenSql(QString::fromLatin1(kIdle).arg(QLatin1String(kCardsOfMembers)),
-                 {MakeParam("ValidIf", true),
-                  MakeParam("Limit", today.addDays(1 - settings.IdleDays))});
+  return OpenSql(
+      QString::fromLatin1(kIdle).arg(QLatin1String(kCardsOfMembers)),
+      {MakeParam("ValidIf", true), MakeParam("Limit", today.addDays(1 - settings.IdleDays))});
 }
 
 QString ReminderTitle(TReminderKind kind) {

@@ -24,22 +24,22 @@ struct TTabLook {
   QStringList Columns;
 };
 
+// The cashier's columns first, then the figures of the list.
 TTabLook LookOf(TReminderKind kind) {
+  const QStringList member = {"CardNo", "Name", "Mobile"};
   switch (kind) {
     case TReminderKind::Birthdays:
-      return {1031,
-              "grdBirthdays1",
-              {"DaysLeft", "Birthday", "CardNo", "Name", "Sex", "Mobile", "Birthdate"}};
+      return {1031, "grdBirthdays1",
+              member + QStringList{"Birthday", "DaysLeft", "Birthdate", "Sex"}};
     case TReminderKind::Expiry:
-      return {1032,
-              "grdExpiry1",
-              {"State", "DaysLeft", "Invalidate", "CardNo", "Name", "Mobile", "TypeName"}};
+      return {1032, "grdExpiry1",
+              member + QStringList{"Invalidate", "State", "DaysLeft", "TypeName"}};
     case TReminderKind::LowBalance:
-      return {1033, "grdLowBalance1", {"Balance", "CardNo", "Name", "Mobile", "Invalidate"}};
+      return {1033, "grdLowBalance1", member + QStringList{"Balance", "Invalidate"}};
     case TReminderKind::Idle:
       break;
   }
-  return {1034, "grdIdle1", {"IdleDays", "LastBill", "Appdate", "CardNo", "Name", "Mobile"}};
+  return {1034, "grdIdle1", member + QStringList{"IdleDays", "LastBill", "Appdate"}};
 }
 
 bool IsEnter(QEvent* event) {
@@ -90,8 +90,8 @@ QWidget* THintListFrm::CreateButtons() {
 void THintListFrm::CreateTab(TReminderKind kind) {
   const TTabLook look = LookOf(kind);
   auto* page = new QWidget(pgcHints1);
-  TqdGridcx* grid = TqdGridcx::CreateWithLayout(this, look.LayoutKey,
-                                                lists_->List(kind).DataSet(), page);
+  TqdGridcx* grid =
+      TqdGridcx::CreateWithLayout(this, look.LayoutKey, lists_->List(kind).DataSet(), page);
   grid->setObjectName(QLatin1String(look.Name));
   grid->Columns().SetPreferredOrder(look.Columns);
   grid->SetCellSelect(false);

@@ -28,8 +28,7 @@ TReminderSettingsFrm::TReminderSettingsFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("ReminderSettingsFrm"));
   setWindowTitle(QStringLiteral("提醒设置"));
   QWidget* panel = ClientPanel();
-  spnBirthdayDays1 =
-      NewDays(panel, "spnBirthdayDays1", 0, TReminderSettings::kMaxBirthdayDays);
+  spnBirthdayDays1 = NewDays(panel, "spnBirthdayDays1", 0, TReminderSettings::kMaxBirthdayDays);
   spnExpiryDays1 = NewDays(panel, "spnExpiryDays1", 0, TReminderSettings::kMaxDays);
   edtLowBalance1 = new TqdEdit(panel);
   edtLowBalance1->setObjectName(QStringLiteral("edtLowBalance1"));
@@ -49,9 +48,9 @@ TReminderSettingsFrm::TReminderSettingsFrm(QWidget* parent) : TADlgFrm(parent) {
   form.Stretch();
 
   QWidget* previous = spnBirthdayDays1;
-  for (QWidget* next : std::initializer_list<QWidget*>{spnExpiryDays1, edtLowBalance1,
-                                                       spnIdleDays1, chkOpenAfterLogin1, OkBtn1,
-                                                       CancelBtn1, HelpBtn1}) {
+  for (QWidget* next :
+       std::initializer_list<QWidget*>{spnExpiryDays1, edtLowBalance1, spnIdleDays1,
+                                       chkOpenAfterLogin1, OkBtn1, CancelBtn1, HelpBtn1}) {
     setTabOrder(previous, next);
     previous = next;
   }

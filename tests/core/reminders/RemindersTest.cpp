@@ -31,7 +31,7 @@ TEST(NextBirthdayTest, FallsOnOrAfterTodayAnd29FebruaryOn28InOtherYears) {
     QDate birthdate, today, expected;
   } cases[] = {
       {{1990, 12, 30}, {2026, 12, 28}, {2026, 12, 30}},
-      {{1990, 1, 2}, {2026, 12, 28}, {2027, 1, 2}},     // into the next year
+      {{1990, 1, 2}, {2026, 12, 28}, {2027, 1, 2}},      // into the next year
       {{1990, 12, 28}, {2026, 12, 28}, {2026, 12, 28}},  // today
       {{1990, 12, 27}, {2026, 12, 28}, {2027, 12, 27}},  // yesterday: next year's
       {{2000, 2, 29}, {2027, 2, 1}, {2027, 2, 28}},
@@ -152,7 +152,9 @@ TEST_P(RemindersTest, LowBalancesAreStoredValueCardsStillUsableBelowTheAmount) {
       m.Invalidate = until;
       m.ValidIf = valid;
     });
-    if (topUp > 0) EXPECT_TRUE(TopUp(member.CardId, topUp));
+    if (topUp > 0) {
+      EXPECT_TRUE(TopUp(member.CardId, topUp));
+    }
   };
   card("差一分", 49.99);
   card("正好", 50.00);
@@ -196,11 +198,12 @@ TEST_P(RemindersTest, IdleMembersCountFromTheirLastBillOrTheirCardsIssue) {
   newCard.CardId = 0;
   newCard.CardNo = "换卡-新卡";
   newCard.ValidIf = true;
-  Db().Execute("insert into cards (Id, MemberId, CardNo, ValidIf, TypeId, Appdate) values "
-               "(:Id, :MemberId, :CardNo, :ValidIf, 1, :Appdate)",
-               {MakeParam("Id", 900), MakeParam("MemberId", replaced.MemberId),
-                MakeParam("CardNo", newCard.CardNo), MakeParam("ValidIf", true),
-                MakeParam("Appdate", longAgo)});
+  Db().Execute(
+      "insert into cards (Id, MemberId, CardNo, ValidIf, TypeId, Appdate) values "
+      "(:Id, :MemberId, :CardNo, :ValidIf, 1, :Appdate)",
+      {MakeParam("Id", 900), MakeParam("MemberId", replaced.MemberId),
+       MakeParam("CardNo", newCard.CardNo), MakeParam("ValidIf", true),
+       MakeParam("Appdate", longAgo)});
 
   settings.IdleDays = 90;
   TIdleMemberReminders members;
@@ -232,10 +235,9 @@ TEST_P(RemindersTest, SettingsStartAtTheirDefaultsAndReadBackAsStored) {
   EXPECT_EQ(Scalar("select count(*) from keyvalue where KeyId>=30 and KeyId<=34").toInt(), 5);
 
   // Out of range: refused with the reason, nothing written.
-  for (TReminderSettings bad : {TReminderSettings{.BirthdayDays = 366},
-                                TReminderSettings{.ExpiryDays = -1},
-                                TReminderSettings{.LowBalance = TMoney::FromCents(-1)},
-                                TReminderSettings{.IdleDays = 0}}) {
+  for (TReminderSettings bad :
+       {TReminderSettings{.BirthdayDays = 366}, TReminderSettings{.ExpiryDays = -1},
+        TReminderSettings{.LowBalance = TMoney::FromCents(-1)}, TReminderSettings{.IdleDays = 0}}) {
     try {
       bad.Write();
       ADD_FAILURE() << "stored settings out of range";

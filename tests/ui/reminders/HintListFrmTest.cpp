@@ -16,6 +16,7 @@
 #include "ScriptedMessageBox.h"
 #include "core/base/Clock.h"
 #include "ui/controls/QdEdit.h"
+#include "ui/controls/QdPopupMenu.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/grid/QdGridcx.h"
 #include "ui/members/MemberEditFrm.h"
@@ -32,7 +33,8 @@ class HintListFrmTest : public DomainTest {
     TClock::Fix(QDateTime(QDate(2026, 12, 28), QTime(10, 0)));
     const QDateTime recently(QDate(2026, 12, 1), QTime(9, 0));
     Member("张三", 0, recently, [](RMember& m) { m.Birthdate = QDate(1990, 12, 30).startOfDay(); });
-    Member("李四", 0, recently, [](RMember& m) { m.Invalidate = QDate(2026, 12, 20).startOfDay(); });
+    Member("李四", 0, recently,
+           [](RMember& m) { m.Invalidate = QDate(2026, 12, 20).startOfDay(); });
     ASSERT_TRUE(TopUp(Member("王五", 1, recently).CardId, 20));
     Member("赵六", 0, QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
     Member("孙八", 0, QDateTime(QDate(2025, 5, 5), QTime(9, 0)));
@@ -59,19 +61,23 @@ class HintListFrmTest : public DomainTest {
   QStringList HeaderCaptions(TReminderKind kind) const {
     QTableView* view = window->Grid(kind)->View();
     QStringList captions;
-    for (int column = 0; column < view->model()->columnCount(); ++column)
+    for (int place = 0; place < view->model()->columnCount(); ++place) {
+      const int column = view->horizontalHeader()->logicalIndex(place);
       if (!view->isColumnHidden(column))
         captions << view->model()->headerData(column, Qt::Horizontal).toString();
+    }
     return captions;
   }
-  // Makes the row of the member current in the tab's grid and returns its place on the screen.
+  // Shows the tab, makes the member's row current and returns the row's place on the screen.
   QPoint ShowRow(TReminderKind kind, const QString& name) {
     window->pgcHints1->setCurrentIndex(static_cast<int>(kind));
     TqdGridcx* grid = window->Grid(kind);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(grid->View()->viewport()));
     EXPECT_TRUE(grid->DataSet()->Locate("Name", {name}));
     QTableView* view = grid->View();
     const QModelIndex index = view->model()->index(grid->DataSet()->RecNo() - 1, 1);
     view->setCurrentIndex(index);
+    view->setFocus();
     return view->visualRect(index).center();
   }
   static TModalScript::TStep EditorShows(const QString& name) {
@@ -90,18 +96,23 @@ TEST_P(HintListFrmTest, TabsCarryTheirCountsAndEveryListHasChineseColumns) {
   EXPECT_EQ(window->windowTitle(), "提醒服务");
   EXPECT_EQ(TabTitles(),
             (QStringList{"生日提醒 (1)", "到期提醒 (1)", "余额不足 (1)", "久未消费 (2)"}));
-  EXPECT_EQ(HeaderCaptions(TReminderKind::Birthdays),
-            (QStringList{"剩余天数", "生日", "会员卡号", "会员姓名", "性别", "手机号码", "出生日期"}));
+  EXPECT_EQ(
+      HeaderCaptions(TReminderKind::Birthdays),
+      (QStringList{"会员卡号", "会员姓名", "手机号码", "生日", "剩余天数", "出生日期", "性别"}));
   EXPECT_EQ(HeaderCaptions(TReminderKind::Expiry),
-            (QStringList{"状态", "剩余天数", "有效期至", "会员卡号", "会员姓名", "手机号码",
+            (QStringList{"会员卡号", "会员姓名", "手机号码", "有效期至", "状态", "剩余天数",
                          "会卡类型"}));
   EXPECT_EQ(HeaderCaptions(TReminderKind::LowBalance),
-            (QStringList{"卡内余额", "会员卡号", "会员姓名", "手机号码", "有效期至"}));
-  EXPECT_EQ(HeaderCaptions(TReminderKind::Idle),
-            (QStringList{"未消费天数", "最后消费", "办卡日期", "会员卡号", "会员姓名", "手机号码"}));
+            (QStringList{"会员卡号", "会员姓名", "手机号码", "卡内余额", "有效期至"}));
+  EXPECT_EQ(
+      HeaderCaptions(TReminderKind::Idle),
+      (QStringList{"会员卡号", "会员姓名", "手机号码", "未消费天数", "最后消费", "办卡日期"}));
   // Every grid offers the shared commands, export among them.
-  for (TReminderKind kind : kReminderKinds)
-    EXPECT_FALSE(window->Grid(kind)->PopupMenuQd()->actions().isEmpty());
+  for (TReminderKind kind : kReminderKinds) {
+    QStringList items;
+    for (const QAction* item : window->Grid(kind)->PopupMenuQd()->actions()) items << item->text();
+    EXPECT_TRUE(items.contains("导出到Excel文档")) << items.join(", ").toStdString();
+  }
 
   // A new member with a birthday tomorrow shows after "刷新".
   Member("周九", 0, QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
@@ -116,10 +127,13 @@ TEST_P(HintListFrmTest, DoubleClickAndEnterOpenTheMember) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
   const QPoint idle = ShowRow(TReminderKind::Idle, "孙八");
-  TModalScript clicked({EditorShows("孙八")});
-  QTest::mouseDClick(window->Grid(TReminderKind::Idle)->View()->viewport(), Qt::LeftButton, {},
-                     idle);
-  EXPECT_TRUE(clicked.Done());
+  QWidget* rows = window->Grid(TReminderKind::Idle)->View()->viewport();
+  QTest::mouseClick(rows, Qt::LeftButton, {}, idle);
+  {
+    TModalScript clicked({EditorShows("孙八")});
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, idle);
+    EXPECT_TRUE(clicked.Done());
+  }
 
   ShowRow(TReminderKind::Expiry, "李四");
   TModalScript entered({EditorShows("李四")});
