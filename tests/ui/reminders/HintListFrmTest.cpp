@@ -15,6 +15,10 @@
 #include "ModalScript.h"
 #include "ScriptedMessageBox.h"
 #include "core/base/Clock.h"
+#include "core/config/Company.h"
+#include "core/config/KeyValue.h"
+#include "core/operators/Operator.h"
+#include "ui/app/Mall.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/controls/QdPopupMenu.h"
 #include "ui/counter/MainFrm.h"
@@ -184,6 +188,51 @@ TEST_P(HintListFrmTest, TheMainWindowsCommandOpensTheReminders) {
   ASSERT_TRUE(window);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(TabTitles().last(), "久未消费 (2)");
+}
+
+// The shared objects the start-up chores read, for the life of the object: an operator without
+// rights, a company with a name and the settings store.
+class TLoggedIn {
+ public:
+  TLoggedIn() : keyValue_(gKeyValue), company_(gCompany), operator_(gOperator) {
+    gKeyValue = &settings_;
+    shop_.CompanyName = "泰山会员店";
+    gCompany = &shop_;
+    gOperator = &clerk_;
+  }
+  ~TLoggedIn() {
+    gKeyValue = keyValue_;
+    gCompany = company_;
+    gOperator = operator_;
+  }
+
+ private:
+  TKeyValue2 settings_;
+  TCompany shop_;
+  TOperator clerk_;
+  TKeyValue2* keyValue_;
+  TCompany* company_;
+  TOperator* operator_;
+};
+
+TEST_P(HintListFrmTest, AfterLoginTheRemindersOpenBesideTheMainWindowWhileSwitchedOn) {
+  TLoggedIn loggedIn;
+  QWidget main;
+  InstallScreenReminderWindow(&main);
+  TReminderSettings settings;
+  settings.OpenAfterLogin = false;
+  settings.Write();
+  Tmall().AfterLogin();
+  EXPECT_FALSE(main.findChild<THintListFrm*>());
+
+  settings.OpenAfterLogin = true;
+  settings.Write();
+  Tmall().AfterLogin();
+  window = main.findChild<THintListFrm*>();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(TabTitles().first(), "生日提醒 (1)");
+  InstallReminderWindow({});
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(HintListFrmTest);
