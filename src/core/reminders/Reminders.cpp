@@ -1,7 +1,6 @@
 #include "core/reminders/Reminders.h"
 
 #include "core/base/Clock.h"
-#include "core/base/Errors.h"
 #include "core/lists/BillSettlement.h"
 
 namespace {
