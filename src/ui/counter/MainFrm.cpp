@@ -38,6 +38,7 @@
 #include "ui/forms/PubFrm.h"
 #include "ui/grid/QdGridcx.h"
 #include "ui/operators/LoginFrm.h"
+#include "ui/reminders/HintListFrm.h"
 
 namespace {
 
@@ -173,7 +174,8 @@ void TmainFrm::CreateActions() {
     if (billList_->DataSet()->IsEmpty()) billLines_->SetLines({});
     RefreshMemberSummary();
   });
-  NewAction("HintListAction1", "提醒服务", nullptr);
+  // The reminders close with the main window.
+  NewAction("HintListAction1", "提醒服务", [this] { THintListFrm::ShowNew(this); });
   // The card commands work on the member focused in the member panel, else on the member served.
   const auto cardCommand = [this](TCardLossAction action) {
     return [this, action] {
