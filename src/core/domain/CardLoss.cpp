@@ -16,6 +16,9 @@ constexpr char kColumns[] =
     "l.Remarks";
 constexpr char kOpenLoss[] =
     "select %1 from cardlosses l where l.CardId=:CardId and l.ReplaceTime is null order by l.Id";
+constexpr char kReplacedNumber[] =
+    "select %1 from cardlosses l where l.OldCardNo=:OldCardNo and l.NewCardNo<>l.OldCardNo order "
+    "by l.Id desc";
 constexpr char kHistory[] = "select %1 from cardlosses l where l.CardId=:CardId order by l.Id";
 constexpr char kHistoryOfMembers[] =
     "select %1 from cardlosses l join cards c on c.Id=l.CardId where c.MemberId in (%2) order by "
@@ -168,6 +171,20 @@ std::optional<RCardLoss> TCardLoss::OpenLoss(int cardId, TDatabase& database) {
                  {MakeParam("CardId", cardId)});
   if (open.isEmpty()) return std::nullopt;
   return open.first();
+}
+
+std::optional<RCardLoss> TCardLoss::ReplacedNumber(const QString& cardNo, TDatabase& database) {
+  if (cardNo.isEmpty()) return std::nullopt;
+  const QList<RCardLoss> replaced =
+      ReadLosses(database, QString::fromLatin1(kReplacedNumber).arg(QLatin1String(kColumns)),
+                 {MakeParam("OldCardNo", cardNo)});
+  if (replaced.isEmpty()) return std::nullopt;
+  return replaced.first();
+}
+
+QString TCardLoss::ReplacedNumberMessage(const RCardLoss& replacement) {
+  return QStringLiteral("卡号 %1 已于 %2 补卡为 %3, 旧卡不能再使用.")
+      .arg(replacement.OldCardNo, Moment(replacement.ReplaceTime), replacement.NewCardNo);
 }
 
 QList<RCardLoss> TCardLoss::History(int cardId, TDatabase& database) {

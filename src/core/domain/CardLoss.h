@@ -55,6 +55,12 @@ class TCardLoss {
 
   // The card's open report; none while the card may be used.
   static std::optional<RCardLoss> OpenLoss(int cardId, TDatabase& database = DefaultDatabase());
+  // The replacement that took the number away from its card, when the number is one a card gave
+  // up; none for any other number.
+  static std::optional<RCardLoss> ReplacedNumber(const QString& cardNo,
+                                                 TDatabase& database = DefaultDatabase());
+  // "卡号 A001 已于 2026-12-01 11:05 补卡为 C777, 旧卡不能再使用."
+  static QString ReplacedNumberMessage(const RCardLoss& replacement);
   // Every report of the card, the oldest first.
   static QList<RCardLoss> History(int cardId, TDatabase& database = DefaultDatabase());
   // Every report of the cards of the given members, by card, the oldest first: the notes of a

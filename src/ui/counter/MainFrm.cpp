@@ -558,9 +558,16 @@ void TmainFrm::btnMemberSearch1Click() {
   pickList_->Where().Clear();
   pickList_->Where().FieldByName("Keyword")->SetValue(edtMemberPickKey1->text());
   const int found = pickList_->SearchPage();
+  // An old card that was replaced finds its member, but is not served on: the cashier reads why
+  // and sees the member with the note in the list.
+  const std::optional<RCardLoss> replaced =
+      found > 0 ? TCardLoss::ReplacedNumber(edtMemberPickKey1->text()) : std::nullopt;
   if (found == 0) {
     ShowInfo(QStringLiteral("没有找到相关会员记录, 请重新输入关键字后查询!"));
     SelectKeyText(edtMemberPickKey1);
+  } else if (replaced) {
+    ShowInfo(TCardLoss::ReplacedNumberMessage(*replaced));
+    ShowPickPanel(true);
   } else if (found == 1 && !pickList_->HasNextPage()) {
     btnMemberPick1Click();
   } else {

@@ -169,6 +169,28 @@ TEST_P(CardLossFrmTest, LostCardAtTheCounter) {
   InstallBillEditor({});
 }
 
+// The old number of a replaced card finds its member with the note, but the counter does not
+// serve on it; the new number is served at once.
+TEST_P(CardLossFrmTest, OldNumberOfAReplacedCardIsNotServedAtTheCounter) {
+  ASSERT_TRUE(TCardLoss::ReportLost(zhang.CardId, "王店长", ""));
+  ASSERT_TRUE(TCardLoss::ReplaceCard(zhang.CardId, "C777", "王店长"));
+  TmainFrm window;
+  window.edtMemberPickKey1->setText("A001");
+  window.btnMemberSearch1Click();
+  EXPECT_EQ(messages->LastText(),
+            "\r\n卡号 A001 已于 2026-12-01 10:30 补卡为 C777, 旧卡不能再使用.\t");
+  EXPECT_FALSE(window.pnlMemberPick1->isHidden());
+  EXPECT_EQ(window.CurrentMember().CardId, 0);
+  ASSERT_EQ(window.PickList()->DataSet()->RecordCount(), 1);
+  EXPECT_EQ(window.PickList()->FieldByName("LossNote")->AsString(),
+            "原卡号 A001 已于 2026-12-01 10:30 补卡为 C777");
+
+  window.edtMemberPickKey1->setText("C777");
+  window.btnMemberSearch1Click();
+  EXPECT_EQ(window.CurrentMember().CardId, zhang.CardId);
+  EXPECT_EQ(window.txtStatus1->text(), "可用");
+}
+
 INSTANTIATE_ON_BOTH_DATABASES(CardLossFrmTest);
 
 }  // namespace
