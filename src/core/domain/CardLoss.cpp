@@ -8,6 +8,7 @@
 #include "core/db/Transaction.h"
 #include "core/domain/Keys.h"
 #include "core/domain/Member.h"
+#include "core/domain/RecordDescription.h"
 
 namespace {
 
@@ -40,28 +41,28 @@ QString Moment(const std::optional<QDateTime>& time) {
   return time ? time->toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString();
 }
 
-std::optional<QDateTime> OptionalTime(const QVariant& value) {
-  if (VarIsNull(value)) return std::nullopt;
-  const QDateTime time = VarToDateTime(value);
-  return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
+const TRecordDescription<RCardLoss>& CardLossRecord() {
+  using T = TFieldType;
+  static const TRecordDescription<RCardLoss> description = {
+      {T::Integer, "Id", &RCardLoss::Id, {.Visible = false}},
+      {T::Integer, "CardId", &RCardLoss::CardId, {.Visible = false}},
+      {T::WideString, "OldCardNo", &RCardLoss::OldCardNo, {.Label = "原卡号", .Size = 50}},
+      {T::WideString, "NewCardNo", &RCardLoss::NewCardNo, {.Label = "新卡号", .Size = 50}},
+      {T::DateTime, "LostTime", &RCardLoss::LostTime, {.Label = "挂失时间"}},
+      {T::WideString, "LostBy", &RCardLoss::LostBy, {.Label = "挂失操作员", .Size = 30}},
+      {T::DateTime, "ReplaceTime", &RCardLoss::ReplaceTime, {.Label = "补卡时间"}},
+      {T::WideString, "ReplacedBy", &RCardLoss::ReplacedBy, {.Label = "补卡操作员", .Size = 30}},
+      {T::WideString, "Remarks", &RCardLoss::Remarks, {.Label = "挂失说明", .Size = 250}},
+  };
+  return description;
 }
 
 QList<RCardLoss> ReadLosses(TDatabase& database, const QString& sql, const TDBParameters& params) {
+  TRecordSet rows(&database);
+  CardLossRecord().DeclareFields(rows);
+  rows.OpenSql(sql, params);
   QList<RCardLoss> losses;
-  const auto rows = database.OpenRows(sql, params);
-  while (rows->Next()) {
-    RCardLoss loss;
-    loss.Id = VarToInt(rows->Value(0));
-    loss.CardId = VarToInt(rows->Value(1));
-    loss.OldCardNo = VarToStr(rows->Value(2));
-    loss.NewCardNo = VarToStr(rows->Value(3));
-    loss.LostTime = OptionalTime(rows->Value(4));
-    loss.LostBy = VarToStr(rows->Value(5));
-    loss.ReplaceTime = OptionalTime(rows->Value(6));
-    loss.ReplacedBy = VarToStr(rows->Value(7));
-    loss.Remarks = VarToStr(rows->Value(8));
-    losses << loss;
-  }
+  rows.DataSet()->ForEachRow([&] { losses << CardLossRecord().Read(*rows.DataSet()); });
   return losses;
 }
 
