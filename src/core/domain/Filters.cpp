@@ -49,6 +49,26 @@ void TListWhere::AddKeywordLookup(TSqlDialect dialect, const QString& keyColumn,
   params << lookup.Params();
 }
 
+TWhereClause TListWhere::KeywordKeys(TSqlDialect) {
+  return {};
+}
+
+TWhereClause TListWhere::ExactKeywordKeys(TSqlDialect dialect,
+                                          const QList<const TSearchSource*>& sources) {
+  UpdateRow();
+  if (!searchIndexes_ || !IsFilled("Keyword")) return {};
+  for (int i = 0; i < DataSet()->FieldCount(); ++i) {
+    const QString& name = DataSet()->Field(i)->FieldName();
+    if (name != QLatin1String("Keyword") && IsFilled(name)) return {};
+  }
+  const TKeywordLookup lookup(dialect, Text("Keyword"));
+  if (!lookup.IsExact()) return {};
+  QStringList owners;
+  for (const TSearchSource* source : sources) owners << lookup.Owners(*source);
+  return {QStringLiteral("select Id from (%1) keys").arg(owners.join(QStringLiteral(" union "))),
+          lookup.Params()};
+}
+
 void TListWhere::Open() {
   CreateDataSet();
   DataSet()->Append();
@@ -77,6 +97,10 @@ TMemberWhere::TMemberWhere() {
   AddFieldDef(TFieldType::Integer, "Id", "", true, 0);
   AddFieldDef(TFieldType::WideString, "Keyword", "", true, 50);
   Open();
+}
+
+TWhereClause TMemberWhere::KeywordKeys(TSqlDialect dialect) {
+  return ExactKeywordKeys(dialect, {&MemberSearchSource(), &CardSearchSource()});
 }
 
 void TMemberWhere::AddConditions(TSqlDialect dialect, QStringList& conditions,
