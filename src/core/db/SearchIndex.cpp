@@ -424,7 +424,7 @@ QString TKeywordLookup::Owners(const TSearchSource& source) const {
   switch (reach_) {
     case TKeywordReach::Trigrams:
       if (dialect_ == TSqlDialect::SQLite && ownKeys)
-        return QStringLiteral("select rowid from %1 where %1 match :KeywordText")
+        return QStringLiteral("select rowid as Id from %1 where %1 match :KeywordText")
             .arg(TextTable(source));
       if (dialect_ == TSqlDialect::SQLite)
         return QStringLiteral(
@@ -441,7 +441,7 @@ QString TKeywordLookup::Owners(const TSearchSource& source) const {
       }
     case TKeywordReach::Pairs:
       if (ownKeys)
-        return QStringLiteral("select SourceId from %1 where Pair=lower(:KeywordPair)")
+        return QStringLiteral("select SourceId as Id from %1 where Pair=lower(:KeywordPair)")
             .arg(PairTable(source));
       return QStringLiteral(
                  "select %1 from %2 where Id in (select SourceId from %3 where "
@@ -451,6 +451,10 @@ QString TKeywordLookup::Owners(const TSearchSource& source) const {
       break;
   }
   return {};
+}
+
+bool TKeywordLookup::IsExact() const {
+  return reach_ == TKeywordReach::Trigrams && keyword_.toUcs4().size() <= kTrigramTail;
 }
 
 TDBParameters TKeywordLookup::Params() const {

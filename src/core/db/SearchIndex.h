@@ -60,8 +60,12 @@ class TKeywordLookup {
   TKeywordLookup(TSqlDialect dialect, const QString& keyword);
   TKeywordReach Reach() const { return reach_; }
   bool UsesIndex() const { return reach_ != TKeywordReach::Scan; }
+  // The look-up gives exactly the rows whose columns contain the keyword as like matches it (a
+  // trigram look-up of the whole keyword), so its keys need no second look at the rows.
+  bool IsExact() const;
   // "select <Owner> from <Table> where ..." for the rows of the source that may hold the keyword
-  // (a long keyword is looked up by its last characters).
+  // (a long keyword is looked up by its last characters); the column is named Id when the owner
+  // is the row itself.
   QString Owners(const TSearchSource& source) const;
   // The values the look-ups bind.
   TDBParameters Params() const;

@@ -51,6 +51,29 @@ void TListWhere::AddKeywordLookup(TSqlDialect dialect, const QString& keyColumn,
   params << lookup.Params();
 }
 
+TWhereClause TListWhere::KeywordKeys(TSqlDialect) {
+  return {};
+}
+
+TWhereClause TListWhere::ExactKeywordKeys(TSqlDialect dialect,
+                                          const QList<const TSearchSource*>& sources,
+                                          const QString& moreOwners,
+                                          const TDBParameters& moreParams) {
+  UpdateRow();
+  if (!searchIndexes_ || !IsFilled("Keyword")) return {};
+  for (int i = 0; i < DataSet()->FieldCount(); ++i) {
+    const QString& name = DataSet()->Field(i)->FieldName();
+    if (name != QLatin1String("Keyword") && IsFilled(name)) return {};
+  }
+  const TKeywordLookup lookup(dialect, Text("Keyword"));
+  if (!lookup.IsExact()) return {};
+  QStringList owners;
+  for (const TSearchSource* source : sources) owners << lookup.Owners(*source);
+  if (!moreOwners.isEmpty()) owners << moreOwners;
+  return {QStringLiteral("select Id from (%1) keys").arg(owners.join(QStringLiteral(" union "))),
+          lookup.Params() + moreParams};
+}
+
 void TListWhere::Open() {
   CreateDataSet();
   DataSet()->Append();
@@ -81,14 +104,25 @@ TMemberWhere::TMemberWhere() {
   Open();
 }
 
+namespace {
+// The member of a card replaced after a loss, by the card's old number typed in full.
+constexpr char kOldCardNoOwners[] =
+    "select r.MemberId as Id from cards r join cardlosses l on l.CardId=r.Id where "
+    "l.OldCardNo=:OldCardNo";
+}  // namespace
+
+TWhereClause TMemberWhere::KeywordKeys(TSqlDialect dialect) {
+  return ExactKeywordKeys(dialect, {&MemberSearchSource(), &CardSearchSource()},
+                          QLatin1String(kOldCardNoOwners),
+                          {MakeParam("OldCardNo", Text("Keyword"))});
+}
+
 void TMemberWhere::AddConditions(TSqlDialect dialect, QStringList& conditions,
                                  TDBParameters& params) const {
   if (IsFilled("Id")) conditions << QStringLiteral("m.Id=%1").arg(Integer("Id"));
   // A card replaced after a loss is found by its old number as well, typed in full.
   AddKeywordLookup(dialect, QStringLiteral("m.Id"), {&MemberSearchSource(), &CardSearchSource()},
-                   conditions, params,
-                   QStringLiteral("select r.MemberId from cards r join cardlosses l on "
-                                  "l.CardId=r.Id where l.OldCardNo=:OldCardNo"));
+                   conditions, params, QLatin1String(kOldCardNoOwners));
   AddKeywordConditions(QStringLiteral("(c.CardNo like :Keyword %1 or m.Name like :Keyword %1 or "
                                       "m.Mobile like :Keyword %1 or c.Id in (select l.CardId "
                                       "from cardlosses l where l.OldCardNo=:OldCardNo))"),

@@ -27,6 +27,10 @@ class TListWhere : public TCustomWhere {
   void SetSearchIndexes(bool use) { searchIndexes_ = use; }
   // The clause without the index look-ups, for rows whose keys are known already.
   TWhereClause PlainWhereClause(TSqlDialect dialect);
+  // "select Id from (...)": the keys of the rows the keyword selects, read from the search
+  // indexes alone, when the keyword is the only criterion and its index look-up is exact; an
+  // empty text otherwise. Keys of rows another criterion or a join would drop may be among them.
+  virtual TWhereClause KeywordKeys(TSqlDialect dialect);
 
  protected:
   // Called after the fields are declared: creates the data set and its one empty row.
@@ -48,6 +52,10 @@ class TListWhere : public TCustomWhere {
   void AddKeywordLookup(TSqlDialect dialect, const QString& keyColumn,
                         const QList<const TSearchSource*>& sources, QStringList& conditions,
                         TDBParameters& params, const QString& moreOwners = QString()) const;
+  // moreOwners and moreParams: as in AddKeywordLookup, an exact look-up of its own.
+  TWhereClause ExactKeywordKeys(TSqlDialect dialect, const QList<const TSearchSource*>& sources,
+                                const QString& moreOwners = QString(),
+                                const TDBParameters& moreParams = {});
 
  private:
   bool searchIndexes_ = true;
@@ -56,6 +64,7 @@ class TListWhere : public TCustomWhere {
 class TMemberWhere : public TListWhere {
  public:
   TMemberWhere();
+  TWhereClause KeywordKeys(TSqlDialect dialect) override;
 
  protected:
   void AddConditions(TSqlDialect dialect, QStringList& conditions,

@@ -195,6 +195,7 @@ int TMemberSet::SearchPage(int pageSize) {
   pageSize_ = pageSize > 0 ? pageSize : kMemberPageSize;
   pageWhere_ = Where().WhereClause(Database().Dialect());
   pageRowsWhere_ = Where().PlainWhereClause(Database().Dialect());
+  pageKeys_ = Where().KeywordKeys(Database().Dialect());
   foundCount_.reset();
   lastMemberId_ = QVariant();
   const int read = ReadPage(true);
@@ -215,17 +216,29 @@ int TMemberSet::NextPage() {
   return ReadPage(false);
 }
 
-int TMemberSet::ReadPage(bool first) {
+std::unique_ptr<TQueryRows> TMemberSet::PageKeys(bool first) {
+  const QString limit = QString::number(pageSize_);
+  if (!pageKeys_.Text.isEmpty()) {
+    // The keyword's index names the members by itself: no member row is read to find the page.
+    TWhereClause keys = pageKeys_;
+    keys.Text += first ? QStringLiteral(" order by Id limit ")
+                       : QStringLiteral(" where Id>:AfterMemberId order by Id limit ");
+    keys.Text += limit;
+    if (!first) keys.Params << MakeParam("AfterMemberId", lastMemberId_);
+    return Database().OpenRows(keys.Text, keys.Params);
+  }
   TWhereClause where = pageWhere_;
   if (!first) {
     where.Text += (where.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
                   QStringLiteral("m.Id>:AfterMemberId");
     where.Params << MakeParam("AfterMemberId", lastMemberId_);
   }
-  const auto keys =
-      Database().OpenRows(WithWhereClause(kPageMembers, where.Text)
-                              .replace(QLatin1String("%d"), QString::number(pageSize_)),
-                          where.Params);
+  return Database().OpenRows(
+      WithWhereClause(kPageMembers, where.Text).replace(QLatin1String("%d"), limit), where.Params);
+}
+
+int TMemberSet::ReadPage(bool first) {
+  const auto keys = PageKeys(first);
   QStringList members;
   QList<qint64> memberIds;
   qint64 lastMember = 0;

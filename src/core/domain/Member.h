@@ -102,11 +102,14 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   void ForgetLossNote(int cardId) { lossNotes_.remove(cardId); }
 
  private:
+  // The keys of the next page's members, in key order.
+  std::unique_ptr<TQueryRows> PageKeys(bool first);
   // Reads the page behind the last member read; returns the rows read.
   int ReadPage(bool first);
 
   TWhereClause pageWhere_;
   TWhereClause pageRowsWhere_;
+  TWhereClause pageKeys_;
   int pageSize_ = kMemberPageSize;
   std::optional<qint64> foundCount_;
   bool pageActive_ = false;

@@ -168,7 +168,10 @@ TEST_P(SearchTest, PagesListEveryRowOnceInKeyOrderWithTheTotal) {
   // A member with two cards straddles the page boundary; a member without a card.
   Db().Execute("insert into cards (Id, MemberId, CardNo) values (200, 4, 'C4-2')");
   Db().Execute("insert into members (Id, Name) values (300, '会员无卡1')");
-  for (const QString keyword : {"", "1", "会员", "会员1"}) {
+  // A card whose member is gone is in the card index but not in the list.
+  Db().Execute("insert into cards (Id, MemberId, CardNo) values (201, 999, 'C999')");
+  // Keys from the indexes alone (3 to 6 characters) and looked up again (longer); none at all.
+  for (const QString keyword : {"", "1", "会员", "会员1", "138", "C4-", "C99", "13800000001"}) {
     TMemberSet all;
     all.Where().FieldByName("Keyword")->SetValue(keyword);
     all.Search();
