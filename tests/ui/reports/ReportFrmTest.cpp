@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,7 @@
 #include "core/base/Clock.h"
 #include "ui/controls/QdComboBox.h"
 #include "ui/controls/QdDateTimePicker.h"
+#include "ui/counter/MainFrm.h"
 #include "ui/grid/QdGridcx.h"
 #include "ui/reports/ReportFrm.h"
 #include "ui/reports/ReportPrinter.h"
@@ -113,6 +117,27 @@ TEST_P(ReportFrmTest, PrintingAskForAQueryFirstAndThenDrawsGridAndChart) {
                      window->ChartView1};
   TReportPrinter::Render(printer, sheet);
   EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+TEST_P(ReportFrmTest, TheRecordsMenuOpensTheReportsWithTheMainWindowAsOwner) {
+  auto main = std::make_unique<TmainFrm>();
+  QMenu* records = nullptr;
+  for (QMenu* menu : main->findChildren<QMenu*>())
+    if (menu->title() == "资料(&O)") records = menu;
+  ASSERT_NE(records, nullptr);
+  QAction* reports = main->Action("ReportAction1");
+  ASSERT_TRUE(records->actions().contains(reports));
+  EXPECT_EQ(reports->text(), "统计报表");
+  reports->trigger();
+  const auto open = [] {
+    int count = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->objectName() == "ReportFrm") ++count;
+    return count;
+  };
+  EXPECT_EQ(open(), 2);  // this test's window and the one the menu opened
+  main.reset();
+  EXPECT_EQ(open(), 1);
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(ReportFrmTest);
