@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -60,8 +61,7 @@ TReportFrm::TReportFrm(QWidget* parent) : TWinFrm(parent) {
   ChartView1->chart()->legend()->setAlignment(Qt::AlignBottom);
   splitter->addWidget(pages_);
   splitter->addWidget(ChartView1);
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({300, 300});
   layout->addWidget(splitter, 1);
 
   SetPeriod(TReportPeriod::ThisMonth(TClock::Today()));
@@ -87,24 +87,30 @@ QWidget* TReportFrm::CreateFilterPanel() {
   edtFrom1->setObjectName(QStringLiteral("edtFrom1"));
   edtTo1 = new TqdDateTimePicker(panel);
   edtTo1->setObjectName(QStringLiteral("edtTo1"));
-  for (TqdDateTimePicker* picker : {edtFrom1, edtTo1}) picker->SetKind(TqdDateTimePicker::dtkDate);
+  for (TqdDateTimePicker* picker : {edtFrom1, edtTo1}) {
+    picker->SetKind(TqdDateTimePicker::dtkDate);
+    picker->setMinimumWidth(120);
+  }
   btnThisMonth1 = NewButton(QStringLiteral("本月"), "btnThisMonth1", panel);
   btnLastMonth1 = NewButton(QStringLiteral("上月"), "btnLastMonth1", panel);
   btnThisYear1 = NewButton(QStringLiteral("今年"), "btnThisYear1", panel);
   btnQuery1 = NewButton(QStringLiteral("查询"), "btnQuery1", panel);
   btnPrint1 = NewButton(QStringLiteral("打印"), "btnPrint1", panel);
 
-  TFormLayout form(panel, QMargins(12, 8, 12, 8));
-  form.Row(QStringLiteral("报表类型"), cbxKind1).Width(140).Then(rbtDay1).Then(rbtMonth1);
-  form.Row(QStringLiteral("统计日期"), edtFrom1)
-      .Width(130)
-      .Then(QStringLiteral("至"), edtTo1)
-      .Width(130)
-      .Then(btnThisMonth1)
-      .Then(btnLastMonth1)
-      .Then(btnThisYear1)
-      .Then(btnQuery1)
-      .Then(btnPrint1);
+  auto* rows = new QVBoxLayout(panel);
+  rows->setContentsMargins(12, 8, 12, 8);
+  rows->setSpacing(TFormLayout::kRowSpacing);
+  const auto row = [rows](std::initializer_list<QWidget*> controls) {
+    auto* line = new QHBoxLayout;
+    for (QWidget* control : controls) line->addWidget(control);
+    line->addStretch(1);
+    rows->addLayout(line);
+  };
+  cbxKind1->setMinimumWidth(140);
+  row({new QLabel(QStringLiteral("报表类型"), panel), cbxKind1, rbtDay1, rbtMonth1});
+  row({new QLabel(QStringLiteral("统计日期"), panel), edtFrom1,
+       new QLabel(QStringLiteral("至"), panel), edtTo1, btnThisMonth1, btnLastMonth1, btnThisYear1,
+       btnQuery1, btnPrint1});
 
   connect(cbxKind1, &QComboBox::currentIndexChanged, this,
           [this] { RunCommand([this] { ShowKind(); }); });

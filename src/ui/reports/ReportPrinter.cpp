@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kPointSize = 9;
+constexpr double kPointSize = 10;
 constexpr double kCellPadding = 4;
 
 // The grid as printed: the visible columns in the order the operator arranged them.
@@ -106,23 +106,25 @@ class TSheetPainter {
     if (table.Headings.isEmpty()) return;
     widths_ = ColumnWidths(table, QFontMetricsF(font_, &printer_), page_.width());
     right_ = table.RightAligned;
-    Line(table.Headings, true);
+    Line(table.Headings, kHeading);
     for (const QStringList& row : table.Rows) {
       if (y_ + lineHeight_ > page_.height()) {
         NewPage();
-        Line(table.Headings, true);
+        Line(table.Headings, kHeading);
       }
-      Line(row, false);
+      Line(row, kCells);
     }
     if (!table.Sums.isEmpty()) {
       if (y_ + lineHeight_ > page_.height()) NewPage();
-      Line(table.Sums, true);
+      Line(table.Sums, kSums);
     }
   }
 
+  // The chart as the window shows it, across the page.
   void Chart(QChartView* chart) {
-    if (!chart) return;
-    const double height = page_.width() * 0.55;
+    if (!chart || chart->width() <= 0) return;
+    const double height =
+        std::min(page_.width() * chart->height() / chart->width(), page_.height() / 2);
     y_ += lineHeight_;
     if (y_ + height > page_.height()) NewPage();
     chart->render(&painter_, QRectF(0, y_, page_.width(), height));
@@ -135,9 +137,11 @@ class TSheetPainter {
     y_ = 0;
   }
 
-  void Line(const QStringList& cells, bool bold) {
+  enum TLineKind { kHeading, kCells, kSums };
+
+  void Line(const QStringList& cells, TLineKind kind) {
     QFont font = font_;
-    font.setBold(bold);
+    font.setBold(kind != kCells);
     painter_.setFont(font);
     const QFontMetricsF metrics(font, &printer_);
     double x = 0;
@@ -145,7 +149,8 @@ class TSheetPainter {
       const QRectF cell(x, y_, widths_.at(column), lineHeight_);
       painter_.drawRect(cell);
       const QRectF text = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
-      const Qt::Alignment align = right_.value(column) && !bold ? Qt::AlignRight : Qt::AlignLeft;
+      const bool right = right_.value(column) && kind != kHeading;
+      const Qt::Alignment align = right ? Qt::AlignRight : Qt::AlignLeft;
       painter_.drawText(text, align | Qt::AlignVCenter,
                         metrics.elidedText(cells.value(column), Qt::ElideRight, text.width()));
       x += widths_.at(column);
