@@ -194,7 +194,7 @@ QChart* TReportFrm::Chart() const {
 }
 
 void TReportFrm::btnQuery1Click() {
-  TReport& report = PageOf(Query().Kind).Report.operator*();
+  TReport& report = *PageOf(Query().Kind).Report;
   report.Run(Query());
   ShowChart(report);
 }
