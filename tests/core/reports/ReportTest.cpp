@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -89,8 +90,8 @@ class ReportTest : public DatabaseTest {
          MakeParam("Qty", qty), MakeParam("Point", points)});
   }
 
-  // Each row as "group|figure|figure...".
-  static QStringList Rows(const TReport& report) {
+  // Each row as "group|figure|figure...", one per line, readable in a failure message.
+  static std::string Rows(const TReport& report) {
     QStringList rows;
     TDataSet* data = report.DataSet();
     data->ForEachRow([&] {
@@ -98,7 +99,7 @@ class ReportTest : public DatabaseTest {
       for (int i = 0; i < data->FieldCount(); ++i) cells << data->Field(i)->AsString();
       rows << cells.join('|');
     });
-    return rows;
+    return rows.join('\n').toStdString();
   }
 
   int lastLine_ = 0;
@@ -150,20 +151,19 @@ TEST_P(ReportTest, SumsTheRowsOfThePeriodPerGroup) {
     SCOPED_TRACE(reportCase.Name);
     TReport report(reportCase.Kind);
     report.Run({reportCase.Kind, kNovemberToDecember, reportCase.Grouping});
-    QStringList expected = reportCase.Expected;
-    EXPECT_EQ(Rows(report), expected);
+    EXPECT_EQ(Rows(report), reportCase.Expected.join('\n').toStdString());
   }
 }
 
 TEST_P(ReportTest, OneDayPeriodTakesTheWholeDayAndTheGroupColumnNamesTheGrouping) {
   TReport report(TReportKind::Sales);
   report.Run({TReportKind::Sales, {QDate(2026, 12, 31), QDate(2026, 12, 31)}});
-  EXPECT_EQ(Rows(report), QStringList{"2026-12-31|1|20.05|0.00|20.05"});
+  EXPECT_EQ(Rows(report), "2026-12-31|1|20.05|0.00|20.05");
   EXPECT_EQ(report.FieldByName("GroupName")->DisplayLabel(), "日期");
   EXPECT_EQ(report.Title(), "日销售");
 
   report.Run({TReportKind::Sales, {QDate(2027, 2, 1), QDate(2027, 2, 28)}, TReportGrouping::Month});
-  EXPECT_TRUE(Rows(report).isEmpty());
+  EXPECT_EQ(Rows(report), "");
   EXPECT_EQ(report.FieldByName("GroupName")->DisplayLabel(), "月份");
   EXPECT_EQ(report.Title(), "月销售");
 }
@@ -177,7 +177,7 @@ TEST_P(ReportTest, PeriodRunningBackwardsIsRefusedAndKeepsTheShownRows) {
   } catch (const EError& error) {
     EXPECT_EQ(error.Message(), "开始日期不能晚于结束日期.");
   }
-  EXPECT_EQ(Rows(report).size(), 2);
+  EXPECT_EQ(Rows(report), "张三|2|180.10|1|200.00\n李四|2|70.30|2|400.50");
   EXPECT_EQ(report.LastQuery().Period.From, QDate(2026, 11, 1));
 }
 
