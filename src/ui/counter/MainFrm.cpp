@@ -38,6 +38,7 @@
 #include "ui/grid/QdGridcx.h"
 #include "ui/operators/LoginFrm.h"
 #include "ui/reminders/HintListFrm.h"
+#include "ui/reports/ReportFrm.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ void TmainFrm::CreateActions() {
   });
   // The reminders close with the main window.
   NewAction("HintListAction1", "提醒服务", [this] { THintListFrm::ShowNew(this); });
+  NewAction("ReportAction1", "统计报表", [this] { TReportFrm::ShowNew(this); });
 }
 
 QMenuBar* TmainFrm::CreateMenu() {
@@ -205,6 +207,8 @@ QMenuBar* TmainFrm::CreateMenu() {
   records->addAction(Action("MemberImportAction1"));
   records->addSeparator();
   records->addAction(Action("CardChargeAction1"));
+  records->addSeparator();
+  records->addAction(Action("ReportAction1"));
 
   QMenu* tools = bar->addMenu(QStringLiteral("工具(&T)"));
   item(tools, "记事本", [] { TProject::RunNotepad(); });
