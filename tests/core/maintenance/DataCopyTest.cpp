@@ -372,6 +372,51 @@ TEST_P(DataCopyTest, FailureMidwayLeavesTheTargetAsItWas) {
   EXPECT_EQ(TDataCopy(source_, Db()).Run().size(), TSchema::Tables(TSqlDialect::SQLite).size());
 }
 
+// Two servers may need two passwords: the source's own variable comes before the common one, and
+// the terminal prompt names the side it asks for. (The test server trusts every password.)
+TEST_P(DataCopyTest, EachServerSideGetsItsOwnPassword) {
+  if (!OnPostgres()) GTEST_SKIP() << "only a server takes a password";
+  QString server = fresh_->ConnectionString();
+  server.remove(QRegularExpression("Password=[^;]*;"));
+  const struct {
+    bool serverIsSource;
+    const char* environment;        // null: not set
+    const char* sourceEnvironment;  // null: not set
+    const char* prompt;             // null: nobody is asked
+  } cases[] = {
+      {false, nullptr, nullptr, "目标数据库的"},  {false, "common", nullptr, nullptr},
+      {false, nullptr, "source", "目标数据库的"}, {true, nullptr, nullptr, "源数据库的"},
+      {true, "common", nullptr, nullptr},         {true, nullptr, "source", nullptr},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    const QString file = QString("Provider=SQLite;Data Source=%1;")
+                             .arg(dir_.filePath(QString("side%1.db").arg(++run)));
+    TPasswordSources sources;
+    if (c.environment) sources.Environment = QString(c.environment);
+    if (c.sourceEnvironment) sources.SourceEnvironment = QString(c.sourceEnvironment);
+    sources.Terminal = true;
+    int asked = 0;
+    sources.Ask = [&asked] { return ++asked, QString("typed"); };
+    QString errors;
+    QTextStream out(&output_);
+    QTextStream err(&errors);
+    // The server database as the source (it holds only what a new one has) or as the target.
+    const QStringList arguments = c.serverIsSource ? QStringList{"copy", server, file}
+                                                   : QStringList{"copy", sourceString_, server};
+    const int code = RunAdminCommand(arguments, out, err, sources);
+    EXPECT_EQ(code, 0) << errors.toStdString();
+    EXPECT_EQ(asked, c.prompt ? 1 : 0) << run;
+    if (c.prompt) {
+      EXPECT_EQ(errors, c.prompt) << run;
+    }
+    if (!c.serverIsSource) {
+      fresh_.reset();
+      fresh_ = std::make_unique<TFreshDatabase>(GetParam());
+    }
+  }
+}
+
 INSTANTIATE_ON_BOTH_DATABASES(DataCopyTest);
 
 }  // namespace

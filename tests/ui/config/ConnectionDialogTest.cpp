@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressDialog>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 #include "FormKeys.h"
