@@ -253,6 +253,15 @@ TEST_P(DataCopyTest, EveryTableArrivesEqualWithItsKeysAndTypes) {
               "boolean");
   }
 
+  // And back from the target into a new file: the same rows again (a server as the source).
+  const QString back = dir_.filePath("back.db");
+  TSchema::CreateEmbeddedFile(back);
+  TDatabase backFile;
+  backFile.OpenWith(QString("Provider=SQLite;Data Source=%1;").arg(back));
+  TDataCopy(Db(), backFile).Run();
+  for (const TTableDef& table : tables)
+    EXPECT_EQ(Rows(backFile, table), Rows(source_, table)) << table.Name.toStdString();
+
   // Keys as they were, and the next member follows the largest one.
   EXPECT_EQ(VarToInt(Db().Scalar("select count(*) from members where Id in (:A, :B)",
                                  {MakeParam("A", firstId_), MakeParam("B", thirdId_)})),
