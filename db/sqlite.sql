@@ -184,6 +184,7 @@ create index ix_cards_cardno on cards (CardNo);
 create index ix_cards_typeid on cards (TypeId);
 create index ix_members_cataid on members (CataId);
 create index ix_commodity_cataid on commodity (CataId);
+create index ix_commodity_barcode on commodity (Barcode);
 create index ix_comcatas_slfid on comcatas (SlfId);
 create index ix_comcatas_prtid on comcatas (PrtId);
 create index ix_charges_cardid on charges (CardId);

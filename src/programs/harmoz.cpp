@@ -23,6 +23,7 @@
 #include "ui/maintenance/ClearDataFrm.h"
 #include "ui/members/MemberEditFrm.h"
 #include "ui/operators/PasswordChangerFrm.h"
+#include "ui/reminders/HintListFrm.h"
 #include "ui/transfer/DataImportFrm.h"
 
 namespace {
@@ -60,6 +61,7 @@ int Run(TApplication& application) {
   splash->ShowHint(QStringLiteral("正在创建主程序,请稍候..."));
   gPubFrm = new TPubFrm(&application);
   auto mainForm = std::make_unique<TmainFrm>();
+  InstallScreenReminderWindow(mainForm.get());
   splash.reset();
 
   if (!mainForm->Login(true)) return 0;

@@ -6,12 +6,24 @@
 
 // Settings that belong to the data: the table keyvalue, one row per numbered key holding a text,
 // an integer, a number and a boolean. The cached rows are the whole table, read on first use.
+// The keys in use:
+//   0-2    prompts at start and exit (the flags below)
+//   10     receipt paper (core/config/ReceiptPaper)
+//   20     automatic backups kept (core/maintenance/BackupSettings)
+//   30-34  reminders (core/reminders/ReminderSettings): days ahead for birthdays, days ahead for
+//          card expiry, low balance in cents, days without a bill (all in Vint), open after
+//          login (Vbool); 35-39 are kept for them
 class TKeyValue2 : public TRecordSet {
  public:
   static constexpr int FeedbackPromptKey = 0;
   static constexpr int DailyTipPromptKey = 1;
   // Reserved; nothing reads or writes it.
   static constexpr int GetStartPromptKey = 2;
+  static constexpr int ReminderBirthdayDaysKey = 30;
+  static constexpr int ReminderExpiryDaysKey = 31;
+  static constexpr int ReminderLowBalanceKey = 32;
+  static constexpr int ReminderIdleDaysKey = 33;
+  static constexpr int ReminderOpenAfterLoginKey = 34;
 
   TKeyValue2();
 
@@ -33,6 +45,11 @@ class TKeyValue2 : public TRecordSet {
   bool StoreValues(int key, const QString& text, int integer, double number, bool flag);
   // The statements of StoreValues on the connection, without any cache.
   static bool UpsertValues(int key, const QString& text, int integer, double number, bool flag);
+  // The same on the given connection.
+  static bool UpsertValues(TDatabase& database, int key, const QString& text, int integer,
+                           double number, bool flag) {
+    return Upsert(database, key, text, integer, number, flag);
+  }
 
  private:
   static bool Upsert(TDatabase& database, int key, const QString& text, int integer, double number,

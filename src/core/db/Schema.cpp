@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
 
 #include "core/base/Errors.h"
@@ -48,6 +49,45 @@ QString StatementTable(const QString& statement) {
   for (int group = 1; group <= 3; ++group)
     if (!match.captured(group).isEmpty()) return Unquote(match.captured(group));
   return {};
+}
+
+// The index a "create index" statement makes; empty for any other statement.
+QString StatementIndex(const QString& statement) {
+  static const QRegularExpression index(QStringLiteral(R"(^create index\s+(\S+)\s+on\s)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return index.match(statement).captured(1);
+}
+
+// The names of the indexes the database has, lowered.
+QSet<QString> ExistingIndexes(TDatabase& database) {
+  QString sql;
+  switch (database.Dialect()) {
+    case TSqlDialect::PostgreSQL:
+      sql = QStringLiteral("select indexname from pg_indexes where schemaname = current_schema()");
+      break;
+    case TSqlDialect::SqlServer:
+      sql = QStringLiteral("select name from sys.indexes where name is not null");
+      break;
+    default:
+      sql = QStringLiteral("select name from sqlite_master where type = 'index'");
+  }
+  QSet<QString> names;
+  const auto rows = database.OpenRows(sql);
+  while (rows->Next()) names.insert(VarToStr(rows->Value(0)).toLower());
+  return names;
+}
+
+// The "create index" statements of the script whose table exists but whose index does not.
+QStringList LackingIndexes(TDatabase& database, const QStringList& existingTables) {
+  const QSet<QString> indexes = ExistingIndexes(database);
+  QStringList lacking;
+  for (const QString& statement : TSchema::Statements(database.Dialect())) {
+    const QString index = StatementIndex(statement);
+    if (index.isEmpty() || indexes.contains(index.toLower())) continue;
+    if (existingTables.contains(StatementTable(statement), Qt::CaseInsensitive))
+      lacking << statement;
+  }
+  return lacking;
 }
 
 // The column definitions of a create table statement, by column name: "Balance numeric(15,2)".
@@ -207,6 +247,9 @@ QStringList TSchema::Check(TDatabase& database) {
   }
   for (const auto& [table, column] : InexactAmountColumns(database))
     problems << QStringLiteral("表 %1 的金额列 %2 还不是精确小数").arg(table, column);
+  for (const QString& statement : LackingIndexes(database, existing))
+    problems << QStringLiteral("表 %1 缺少索引 %2")
+                    .arg(StatementTable(statement), StatementIndex(statement));
   // The search indexes stand on the tables: they are checked once these are complete.
   if (problems.isEmpty()) problems << TSearchIndexes::Check(database);
   return problems;
@@ -218,6 +261,11 @@ QStringList TSchema::Upgrade(TDatabase& database) {
   const QStringList statements = Statements(database.Dialect());
   database.BeginTrans();
   try {
+    // Indexes later builds added to tables this database already has.
+    for (const QString& statement : LackingIndexes(database, existing)) {
+      database.Execute(statement);
+      changes << QStringLiteral("建立索引 %1").arg(StatementIndex(statement));
+    }
     QStringList added;
     for (const QString& statement : statements) {
       const QString table = StatementTable(statement);

@@ -418,8 +418,14 @@ TKeywordLookup::TKeywordLookup(TSqlDialect dialect, const QString& keyword)
 }
 
 QString TKeywordLookup::Owners(const TSearchSource& source) const {
+  // Where the row is its own owner, the index's keys are the answer: reading the table back for
+  // every key found costs more than the look-up itself when thousands of rows hold the keyword.
+  const bool ownKeys = source.Owner == QLatin1String("Id");
   switch (reach_) {
     case TKeywordReach::Trigrams:
+      if (dialect_ == TSqlDialect::SQLite && ownKeys)
+        return QStringLiteral("select rowid from %1 where %1 match :KeywordText")
+            .arg(TextTable(source));
       if (dialect_ == TSqlDialect::SQLite)
         return QStringLiteral(
                    "select %1 from %2 where Id in (select rowid from %3 where %3 match "
@@ -434,6 +440,9 @@ QString TKeywordLookup::Owners(const TSearchSource& source) const {
             .arg(source.Owner, source.Table, likes.join(QStringLiteral(" or ")));
       }
     case TKeywordReach::Pairs:
+      if (ownKeys)
+        return QStringLiteral("select SourceId from %1 where Pair=lower(:KeywordPair)")
+            .arg(PairTable(source));
       return QStringLiteral(
                  "select %1 from %2 where Id in (select SourceId from %3 where "
                  "Pair=lower(:KeywordPair))")

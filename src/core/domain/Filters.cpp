@@ -92,12 +92,17 @@ void TMemberWhere::AddConditions(TSqlDialect dialect, QStringList& conditions,
 TCommodityWhere::TCommodityWhere() {
   AddFieldDef(TFieldType::Integer, "Id", "", true, 0);
   AddFieldDef(TFieldType::WideString, "Keyword", "", true, 50);
+  AddFieldDef(TFieldType::WideString, "Barcode", "", true, 50);
   Open();
 }
 
 void TCommodityWhere::AddConditions(TSqlDialect dialect, QStringList& conditions,
                                     TDBParameters& params) const {
   if (IsFilled("Id")) conditions << QStringLiteral("m.Id=%1").arg(Integer("Id"));
+  if (IsFilled("Barcode")) {
+    conditions << QStringLiteral("m.Barcode=:Barcode");
+    params << MakeParam("Barcode", Text("Barcode"));
+  }
   AddKeywordLookup(dialect, QStringLiteral("m.Id"), {&CommoditySearchSource()}, conditions, params);
   AddKeywordConditions(QStringLiteral("(m.Name like :Keyword %1 or Barcode like :Keyword %1)"),
                        conditions, params);

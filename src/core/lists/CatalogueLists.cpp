@@ -83,6 +83,14 @@ int TCommodityList::FindKeyword(const QString& keyword) {
   return FindByKeyword(*this, keyword, "Barcode");
 }
 
+int TCommodityList::FindBarcode(const QString& code) {
+  Where().Clear();
+  const QString text = code.trimmed();
+  if (text.isEmpty()) return 0;
+  Where().FieldByName("Barcode")->SetValue(text);
+  return Search();
+}
+
 bool TCommodityList::SaveToList(RCommodity& commodity) {
   if (!Save(commodity)) return false;
   MirrorIntoList(*this, "Id", commodity.Id, [&] { SetAsData(commodity); });

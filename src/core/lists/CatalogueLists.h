@@ -38,6 +38,9 @@ class TCommodityList : public TCommoditySet, public IViewList {
   // commodity whose bar code is the whole text (typed or scanned) becomes the current row.
   // Returns the number listed.
   int FindKeyword(const QString& keyword) override;
+  // Lists the commodities whose bar code is exactly the code (a scan at the counter), through
+  // the bar code's own index. Returns the number listed.
+  int FindBarcode(const QString& code);
   // The editors' save handler: stores the commodity and shows it in the list.
   bool SaveToList(RCommodity& commodity);
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/base/Command.h"
 #include "core/base/MessageBox.h"
 #include "core/config/Company.h"
 #include "core/config/KeyValue.h"
@@ -10,6 +11,7 @@
 #include "core/maintenance/Backup.h"
 #include "core/maintenance/DataClearing.h"
 #include "core/operators/Operator.h"
+#include "core/reminders/Reminders.h"
 #include "ui/app/Project.h"
 #include "ui/catalogue/ComcataEditFrm.h"
 #include "ui/catalogue/InfoListFrm.h"
@@ -29,6 +31,7 @@ Tmall* gMall = nullptr;
 void Tmall::AfterLogin() {
   if (gOperator->HasRight(kRightCompanyInfo) && !gCompany->HasName()) EditCompany();
   if (gKeyValue->DailyTipPrompt()) TProject::ShowTips();
+  RunCommand([] { ShowRemindersAfterLogin(); });
 }
 
 void Tmall::PromptFeedback(bool force) {
@@ -81,6 +84,16 @@ bool Tmall::AddMember(RMember& member, QWidget* parent) {
     return false;
   member = added;
   return true;
+}
+
+bool Tmall::EditMember(int memberId, QWidget* parent) {
+  RMember member;
+  if (!TMemberSet::LoadById(memberId, member)) {
+    ShowInfo(QStringLiteral("该会员已不存在, 可能已被删除."));
+    return false;
+  }
+  return TMemberEditFrm::Execute(
+      member, [](RMember& m) { return TMemberSet::Save(m); }, parent);
 }
 
 bool Tmall::PickMember(RMember& member, QWidget* parent) {

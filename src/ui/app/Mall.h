@@ -15,7 +15,9 @@ class Tmall : public QObject {
   explicit Tmall(QObject* owner = nullptr) : QObject(owner) {}
 
   // After a successful login: an operator allowed to edit the company profile is asked for it
-  // while it has no name yet; then the tip of the day, when it is switched on.
+  // while it has no name yet; then the tip of the day, when it is switched on; then the
+  // reminders, when switched on and one of their lists has rows (a failure to read them is
+  // shown and the program goes on).
   virtual void AfterLogin();
   // The feedback form when forced or when the stored prompt flag is on.
   virtual void PromptFeedback(bool force);
@@ -40,6 +42,9 @@ class Tmall : public QObject {
   // The member editor on a new member, stored through the member store; true, with the stored
   // member and its keys, when the operator saved.
   static bool AddMember(RMember& member, QWidget* parent = nullptr);
+  // The member editor on the stored member, saved through the member store; true when the
+  // operator saved it. A member that is no longer stored is said so.
+  static bool EditMember(int memberId, QWidget* parent = nullptr);
   // The member picker over all members; true, with the member, when the operator picked one.
   static bool PickMember(RMember& member, QWidget* parent = nullptr);
 

@@ -343,6 +343,10 @@ void TConsumeEditFrm::SearchCommodity() {
 
 void TConsumeEditFrm::Button1Click() {
   const QString key = edtCommodityKey1->text().trimmed();
+  if (commodities_->FindBarcode(key) == 1) {
+    btnPickComm1Click();
+    return;
+  }
   const int found = commodities_->FindKeyword(key);
   // One commodity found, or a bar code that is the whole text: no choice left to make.
   const bool single =

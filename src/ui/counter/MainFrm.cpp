@@ -37,6 +37,7 @@
 #include "ui/forms/PubFrm.h"
 #include "ui/grid/QdGridcx.h"
 #include "ui/operators/LoginFrm.h"
+#include "ui/reminders/HintListFrm.h"
 
 namespace {
 
@@ -170,7 +171,8 @@ void TmainFrm::CreateActions() {
     if (billList_->DataSet()->IsEmpty()) billLines_->SetLines({});
     RefreshMemberSummary();
   });
-  NewAction("HintListAction1", "提醒服务", nullptr);
+  // The reminders close with the main window.
+  NewAction("HintListAction1", "提醒服务", [this] { THintListFrm::ShowNew(this); });
 }
 
 QMenuBar* TmainFrm::CreateMenu() {

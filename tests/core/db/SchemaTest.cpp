@@ -53,15 +53,17 @@ TEST_P(SchemaTest, UpgradeBringsAnOlderDatabaseUpToDateKeepingItsRows) {
   }
   Db().Execute("alter table members drop column Email");
   Db().Execute("drop table syscols");
+  Db().Execute("drop index ix_commodity_barcode");
   Db().Execute("insert into members (Id, Name) values (1, '张三')");
   Db().Execute("insert into cards (Id, MemberId, Balance) values (1, 1, :Balance)",
                {MakeParam("Balance", 0.1 + 0.2)});
-  EXPECT_FALSE(TSchema::Check(Db()).isEmpty());
+  EXPECT_TRUE(TSchema::Check(Db()).contains("表 commodity 缺少索引 ix_commodity_barcode"));
 
   const QStringList changes = TSchema::Upgrade(Db());
   EXPECT_TRUE(changes.contains("建立表 syscols")) << changes.join(" | ").toStdString();
   EXPECT_TRUE(changes.contains("表 members 增加列 Email"));
-  EXPECT_EQ(changes.size(), GetParam() == TBackend::PostgreSQL ? 4 : 2);
+  EXPECT_TRUE(changes.contains("建立索引 ix_commodity_barcode"));
+  EXPECT_EQ(changes.size(), GetParam() == TBackend::PostgreSQL ? 5 : 3);
   EXPECT_TRUE(TSchema::Check(Db()).isEmpty()) << TSchema::Check(Db()).join(" | ").toStdString();
   EXPECT_EQ(VarToMoney(Scalar("select Balance from cards where Id=1")).ToString(), "0.30");
   EXPECT_EQ(Scalar("select Name from members where Id=1").toString(), "张三");

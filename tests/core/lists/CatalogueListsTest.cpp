@@ -123,6 +123,11 @@ TEST_P(CatalogueListsTest, KeywordListsMatchesAndFocusesTheWholeBarCodeOrCode) {
       EXPECT_EQ(commodities.FieldByName("Name")->AsString(), c.current) << c.keyword.toStdString();
     }
   }
+  // A scan lists only the commodity whose bar code is the whole code.
+  EXPECT_EQ(commodities.FindBarcode(" 6901 "), 1);
+  EXPECT_EQ(commodities.FieldByName("Name")->AsString(), "苏打水");
+  EXPECT_EQ(commodities.FindBarcode("690"), 0);
+  EXPECT_EQ(commodities.FindBarcode(""), 0);
 
   AddGift("G10", "水杯");
   AddGift("G1", "雨伞");
