@@ -62,7 +62,7 @@ QString KindName(TColumnKind kind) {
     case TColumnKind::DateTime:
       return QStringLiteral("日期时间");
     case TColumnKind::Boolean:
-      return QStringLiteral("是/否");
+      return QStringLiteral("逻辑值");
     case TColumnKind::Text:
       break;
   }
