@@ -11,6 +11,8 @@ build_packages=(
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc tdsodbc
   libsqlite3-dev libsodium-dev
   libxlsxwriter-dev libfreexl-dev libminizip-dev
+  # Qt Charts' CMake package needs Qt OpenGL's, which Debian ships apart from qt6-base-dev.
+  qt6-charts-dev libqt6opengl6-dev
   fonts-wqy-microhei qt6-translations-l10n
 )
 test_packages=(

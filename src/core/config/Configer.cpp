@@ -31,13 +31,6 @@ QString SqlServerConnectionString(const TConfiger& c) {
       .arg(c.mssqlUser, c.mssqlPw, c.mssqlDb, c.mssqlServer, QHostInfo::localHostName());
 }
 
-QString PostgresConnectionString(const TConfiger& c) {
-  return QStringLiteral(
-             "Provider=PostgreSQL;Data Source=%1;Port=%2;Initial Catalog=%3;User "
-             "ID=%4;Password=%5;")
-      .arg(c.pgServer, QString::number(c.pgPort), c.pgDb, c.pgUser, c.pgPw);
-}
-
 // The reply's lines: CR LF, CR or LF end a line; a trailing break adds no empty line.
 QStringList ReplyLines(const QString& body) {
   QStringList lines = body.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
@@ -69,6 +62,13 @@ QString TConfiger::DefaultDataFile() {
     return exe.path() + u'/' + exe.completeBaseName() + QStringLiteral(".db");
   }
   return TAppPaths::HomeFile(ProgramName + QStringLiteral(".db"));
+}
+
+QString PostgresConnectionString(const TConfiger& c) {
+  return QStringLiteral(
+             "Provider=PostgreSQL;Data Source=%1;Port=%2;Initial Catalog=%3;User "
+             "ID=%4;Password=%5;")
+      .arg(c.pgServer, QString::number(c.pgPort), c.pgDb, c.pgUser, c.pgPw);
 }
 
 QString TConfiger::EmbeddedConnectionString(const QString& dataFile) {

@@ -61,3 +61,6 @@ class TConfiger {
 
   std::unique_ptr<TIniFile> file_;
 };
+
+// The connection string of the PostgreSQL fields.
+QString PostgresConnectionString(const TConfiger& configer);

@@ -194,12 +194,10 @@ QList<TTableDef> TSchema::Tables(TSqlDialect dialect) {
   for (const QString& statement : Statements(dialect)) {
     const QRegularExpressionMatch match = createTable.match(statement);
     if (!match.hasMatch()) continue;
-    TTableDef table{Unquote(match.captured(1)), {}};
-    const QStringList lines = statement.split(u'\n');
-    for (qsizetype i = 1; i < lines.size() - 1; ++i) {
-      const QString line = lines[i].trimmed();
-      if (line.isEmpty() || line.startsWith(QLatin1String("primary key"))) continue;
-      table.Columns << Unquote(line.section(u' ', 0, 0));
+    TTableDef table{Unquote(match.captured(1)), {}, {}};
+    for (const auto& [column, definition] : ColumnDefinitions(statement)) {
+      table.Columns << column;
+      table.Types << definition.section(u' ', 1).trimmed();
     }
     tables << table;
   }

@@ -10,6 +10,9 @@ class TDatabase;
 struct TTableDef {
   QString Name;
   QStringList Columns;
+  // Each column's declaration after its name, as the script writes it: "numeric(15,2)",
+  // "int not null".
+  QStringList Types;
 };
 
 // The database's tables, columns, keys, indexes and delivered rows, kept as one script per

@@ -1,5 +1,6 @@
 #include "core/maintenance/AdminCommands.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/db/Schema.h"
 #include "core/db/SearchIndex.h"
 #include "core/maintenance/CardCheck.h"
+#include "core/maintenance/DataCopy.h"
 
 namespace {
 
@@ -19,13 +21,16 @@ constexpr char kUsage[] =
     "用法: harmoz-admin init [连接字符串]\n"
     "      harmoz-admin check [连接字符串]\n"
     "      harmoz-admin verify [--repair] [连接字符串]\n"
+    "      harmoz-admin copy 源连接字符串 目标连接字符串\n"
     "verify 按充值、消费和兑换明细重算每张会员卡的余额、消费金额和积分, 列出与记录不符的;\n"
     "加 --repair 时在一个事务中写入重算的数字.\n"
+    "copy 把源数据库的全部数据在一个事务中复制到已建好表但还没有数据的目标数据库, 然后核对.\n"
     "不给连接字符串时使用 cfg.ini 中的连接. 服务器的密码不写在连接字符串里: 取环境变量\n"
     "HARMOZ_DB_PASSWORD, 没有时在终端上询问 (命令行上的密码其他本机用户看得到). 例如:\n"
     "  \"Provider=PostgreSQL;Data Source=127.0.0.1;Port=5432;Initial Catalog=harmoz;User "
     "ID=harmoz;\"\n"
-    "  \"Provider=SQLite;Data Source=/srv/harmoz/harmoz.db;\"\n";
+    "  \"Provider=SQLite;Data Source=/srv/harmoz/harmoz.db;\"\n"
+    "copy 的源服务器密码不同时放在 HARMOZ_SOURCE_DB_PASSWORD 中.\n";
 
 int Init(TDatabase& database, QTextStream& out, QTextStream& err) {
   const QStringList existing = TSchema::ExistingTables(database);
@@ -95,9 +100,83 @@ std::optional<TAdminArguments> ParseArguments(const QStringList& arguments) {
     else
       parsed.Rest << argument;
   }
-  const QStringList commands = {"init", "check", "verify"};
-  if (!commands.contains(parsed.Command) || parsed.Rest.size() > 1) return std::nullopt;
+  const QStringList commands = {"init", "check", "verify", "copy"};
+  if (!commands.contains(parsed.Command)) return std::nullopt;
+  const qsizetype given = parsed.Rest.size();
+  if (parsed.Command == QLatin1String("copy") ? given != 2 : given > 1) return std::nullopt;
   return parsed;
+}
+
+// The sources of one side of a copy: the source's own variable before the common one, and a
+// prompt that names the side.
+TPasswordSources SideSources(const TPasswordSources& passwords, bool source, QTextStream& err) {
+  TPasswordSources side = passwords;
+  if (source && passwords.SourceEnvironment) side.Environment = passwords.SourceEnvironment;
+  side.Ask = [&err, source, ask = passwords.Ask] {
+    err << (source ? "源数据库的" : "目标数据库的");
+    err.flush();
+    return ask ? ask() : QString();
+  };
+  return side;
+}
+
+QString ForTerminal(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// A target file that does not exist yet is made with the schema; removed again when the copy
+// fails.
+class TNewTargetFile {
+ public:
+  TNewTargetFile(const QString& connectionString, QTextStream& out) {
+    if (TDatabase::KindOf(connectionString) != TDatabaseKind::Embedded) return;
+    const QString file = ConnectionStringProperty(connectionString, "Data Source");
+    if (file.isEmpty() || QFileInfo::exists(file)) return;
+    TSchema::CreateEmbeddedFile(file);
+    out << "已建立数据文件 " << file << Qt::endl;
+    file_ = file;
+  }
+  ~TNewTargetFile() {
+    if (!file_.isEmpty() && !kept_) QFile::remove(file_);
+  }
+  TNewTargetFile(const TNewTargetFile&) = delete;
+  TNewTargetFile& operator=(const TNewTargetFile&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  QString file_;
+  bool kept_ = false;
+};
+
+int Copy(const QStringList& connections, QTextStream& out, QTextStream& err,
+         const TPasswordSources& passwords) {
+  const QString from = WithServerPassword(connections[0], SideSources(passwords, true, err));
+  const QString to = WithServerPassword(connections[1], SideSources(passwords, false, err));
+  TDatabase source;
+  source.OpenWith(from);
+  TNewTargetFile newFile(to, out);
+  TDatabase target;
+  target.OpenWith(to);
+  out << "源数据库: " << source.KindName() << " " << source.DataLocation() << Qt::endl;
+  out << "目标数据库: " << target.KindName() << " " << target.DataLocation() << Qt::endl;
+  TDataCopy copy(source, target);
+  const QStringList refusals = copy.Refusals();
+  if (!refusals.isEmpty()) {
+    err << ForTerminal(DescribeRefusals(refusals)) << Qt::endl;
+    return 1;
+  }
+  qint64 rows = 0;
+  for (const RTableCount& count : copy.Run()) rows += count.Target;
+  newFile.Keep();
+  out << "已复制 " << rows << " 行数据." << Qt::endl;
+  bool equal = true;
+  const QList<RTableCount> counts = copy.Counts();
+  for (const RTableCount& count : counts) equal = equal && count.Source == count.Target;
+  for (const QString& line : DescribeCounts(counts)) out << line << Qt::endl;
+  if (!equal) out << "源数据库和目标数据库的行数不同." << Qt::endl;
+  out << "核对目标数据库的会员卡:" << Qt::endl;
+  const int verified = Verify(target, false, out);
+  return equal && verified == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -114,6 +193,14 @@ int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     return 2;
   }
   const QString& command = parsed->Command;
+  if (command == QLatin1String("copy")) {
+    try {
+      return Copy(parsed->Rest, out, err, passwords);
+    } catch (const EError& error) {
+      err << "失败: " << ForTerminal(error.Message()) << Qt::endl;
+      return 2;
+    }
+  }
   const QString given =
       parsed->Rest.isEmpty() ? TConfiger().GetConnectionString() : parsed->Rest.first();
   try {

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr char kPasswordVariable[] = "HARMOZ_DB_PASSWORD";
+constexpr char kSourcePasswordVariable[] = "HARMOZ_SOURCE_DB_PASSWORD";
 constexpr char kPasswordKey[] = "Password=";
 
 // The terminal as it was before echo was turned off, put back if the program is interrupted at
@@ -78,6 +79,8 @@ TPasswordSources ProcessPasswordSources() {
   TPasswordSources sources;
   if (qEnvironmentVariableIsSet(kPasswordVariable))
     sources.Environment = qEnvironmentVariable(kPasswordVariable);
+  if (qEnvironmentVariableIsSet(kSourcePasswordVariable))
+    sources.SourceEnvironment = qEnvironmentVariable(kSourcePasswordVariable);
   sources.Terminal = isatty(STDIN_FILENO) == 1;
   sources.Ask = AskOnTerminal;
   return sources;

@@ -13,6 +13,9 @@ struct TPasswordSources {
   bool Terminal = false;
   // Asks on the terminal, without echo.
   std::function<QString()> Ask;
+  // The value of HARMOZ_SOURCE_DB_PASSWORD: the source server's password of a copy, when it is not
+  // the one of HARMOZ_DB_PASSWORD; none when it is not set.
+  std::optional<QString> SourceEnvironment = std::nullopt;
 };
 
 // This process's sources: the environment variable, and the prompt "数据库密码: " on the standard

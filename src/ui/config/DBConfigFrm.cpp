@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -16,6 +18,7 @@
 #include "core/base/Command.h"
 #include "core/base/MessageBox.h"
 #include "core/config/Startup.h"
+#include "core/maintenance/LocalDataImport.h"
 #include "ui/forms/FormLayout.h"
 #include "ui/forms/PubFrm.h"
 
@@ -35,6 +38,34 @@ QPushButton* NewButton(const QString& caption, const char* name, QWidget* parent
   button->setAutoDefault(false);
   return button;
 }
+
+// The import's progress window: the share of the rows copied; "取消" stops the copy, which then
+// writes nothing.
+class TImportProgress {
+ public:
+  explicit TImportProgress(QWidget* parent)
+      : dialog_(QStringLiteral("正在导入本机数据, 请稍候..."), QStringLiteral("取消"), 0, 100,
+                parent) {
+    dialog_.setObjectName(QStringLiteral("ImportProgress"));
+    dialog_.setWindowTitle(QStringLiteral("从本机数据导入"));
+    dialog_.setWindowModality(Qt::ApplicationModal);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+    dialog_.setMinimumDuration(0);
+  }
+
+  TCopyProgress Callback() {
+    return [this](qint64 copied, qint64 total) {
+      if (!dialog_.isVisible()) dialog_.show();
+      dialog_.setValue(total > 0 ? static_cast<int>(copied * 100 / total) : 100);
+      QCoreApplication::processEvents();
+      return !dialog_.wasCanceled();
+    };
+  }
+
+ private:
+  QProgressDialog dialog_;
+};
 
 }  // namespace
 
@@ -94,6 +125,8 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent)
     });
   });
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(pgImportButton1, &QPushButton::clicked, this,
+          [this] { RunCommand([this] { pgImportButton1Click(); }); });
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TDBConfigFrm::ComboBox1Change);
   connect(jetDefaultCheckBox1, &QCheckBox::clicked, this, &TDBConfigFrm::jetDefaultCheckBox1Click);
   connect(jetFileButton1, &QPushButton::clicked, this, &TDBConfigFrm::jetFileButton1Click);
@@ -209,6 +242,11 @@ void TDBConfigFrm::BuildPostgresPage() {
   pgUserEdit1 = NewEdit(page, "pgUserEdit1");
   pgPwEdit1 = NewEdit(page, "pgPwEdit1");
   pgPwEdit1->setEchoMode(QLineEdit::Password);
+  pgImportButton1 = new QPushButton(QStringLiteral("从本机数据导入"), page);
+  pgImportButton1->setObjectName(QStringLiteral("pgImportButton1"));
+  pgImportButton1->setAutoDefault(false);
+  pgImportButton1->setToolTip(
+      QStringLiteral("把本机数据文件中的全部数据复制到这个还没有数据的服务器数据库中"));
   TFormLayout form(page, kPageMargins);
   form.Row(QStringLiteral("服务器"), pgServerEdit1)
       .Then(QStringLiteral("端口"), pgPortEdit1)
@@ -216,6 +254,7 @@ void TDBConfigFrm::BuildPostgresPage() {
   form.Row(QStringLiteral("数据库名"), pgDbEdit1);
   form.Row(QStringLiteral("登陆名"), pgUserEdit1);
   form.Row(QStringLiteral("密 码"), pgPwEdit1);
+  form.Row(pgImportButton1);
   form.Stretch();
 }
 
@@ -256,13 +295,7 @@ bool TDBConfigFrm::Button1Click() {
   QLineEdit* wrong = nullptr;
   if (ComboBox1->currentIndex() == kProviderSqlServer && !mssqlRead) wrong = mssqlPortEdit1;
   if (ComboBox1->currentIndex() == kProviderPostgres && !pgRead) wrong = pgPortEdit1;
-  if (wrong) {
-    ShowInfo(QStringLiteral("端口 \"%1\" 不是有效的端口号,请输入 1 到 65535 之间的数字.")
-                 .arg(wrong->text()));
-    wrong->setFocus();
-    wrong->selectAll();
-    return false;
-  }
+  if (wrong) return ReadChosenPort(wrong, nullptr);
   c.mssqlServer = mssqlServerEdit1->text();
   c.mssqlPort = mssqlPort;
   c.mssqlDb = mssqlDbEdit1->text();
@@ -283,6 +316,33 @@ bool TDBConfigFrm::Button1Click() {
   c.providerIdx = ComboBox1->currentIndex();
   c.Save();
   return true;
+}
+
+bool TDBConfigFrm::ReadChosenPort(QLineEdit* edit, int* port) {
+  int read = 0;
+  if (ReadPortText(edit->text(), &read)) {
+    if (port) *port = read;
+    return true;
+  }
+  ShowInfo(QStringLiteral("端口 \"%1\" 不是有效的端口号,请输入 1 到 65535 之间的数字.")
+               .arg(edit->text()));
+  edit->setFocus();
+  edit->selectAll();
+  return false;
+}
+
+bool TDBConfigFrm::pgImportButton1Click() {
+  int port = 0;
+  if (!ReadChosenPort(pgPortEdit1, &port)) return false;
+  // The page as it stands, not yet saved: cfg.ini changes only with OK.
+  TConfiger& c = *configer_;
+  c.pgServer = pgServerEdit1->text();
+  c.pgPort = port;
+  c.pgDb = pgDbEdit1->text();
+  c.pgUser = pgUserEdit1->text();
+  c.pgPw = pgPwEdit1->text();
+  TImportProgress progress(this);
+  return ImportLocalData(PostgresConnectionString(c), progress.Callback());
 }
 
 void TDBConfigFrm::ComboBox1Change(int index) {

@@ -36,6 +36,11 @@ class TDBConfigFrm : public TaFrm {
   // telling the operator, when the chosen kind's port is not a port number; nothing is saved
   // then and the dialog stays open.
   bool Button1Click();
+  // "从本机数据导入": copies the program's own SQLite data file into the PostgreSQL database of the
+  // page (preparing its tables first when it has none) behind a progress window whose "取消"
+  // writes nothing, then shows the row counts and the cards' check. Nothing is saved to cfg.ini;
+  // true when the data was copied.
+  bool pgImportButton1Click();
 
   QComboBox* ComboBox1;
   QGroupBox* GroupBox1;
@@ -58,6 +63,7 @@ class TDBConfigFrm : public TaFrm {
   QLineEdit* pgDbEdit1;
   QLineEdit* pgUserEdit1;
   QLineEdit* pgPwEdit1;
+  QPushButton* pgImportButton1;
   QPushButton* Button1;
   QPushButton* Button2;
 
@@ -72,6 +78,8 @@ class TDBConfigFrm : public TaFrm {
   void jetFileButton1Click();
   QWidget* NewPage(const char* name);
   QLineEdit* NewEdit(QWidget* page, const char* name);
+  // The port of the chosen kind's edit; false, after telling the operator, when it is no port.
+  bool ReadChosenPort(QLineEdit* edit, int* port);
 
   std::unique_ptr<TConfiger> configer_;
 };

@@ -39,6 +39,7 @@
 #include "ui/grid/QdGridcx.h"
 #include "ui/operators/LoginFrm.h"
 #include "ui/reminders/HintListFrm.h"
+#include "ui/reports/ReportFrm.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ void TmainFrm::CreateActions() {
   NewAction("CardLossAction1", "挂失", cardCommand(TCardLossAction::Report));
   NewAction("CardReplaceAction1", "补卡", cardCommand(TCardLossAction::Replace));
   NewAction("CardLossCancelAction1", "解除挂失", cardCommand(TCardLossAction::Cancel));
+  NewAction("ReportAction1", "统计报表", [this] { TReportFrm::ShowNew(this); });
 }
 
 RMember TmainFrm::CardCommandMember() const {
@@ -227,6 +229,8 @@ QMenuBar* TmainFrm::CreateMenu() {
   records->addAction(Action("MemberImportAction1"));
   records->addSeparator();
   records->addAction(Action("CardChargeAction1"));
+  records->addSeparator();
+  records->addAction(Action("ReportAction1"));
   records->addSeparator();
   for (const char* card : kCardActions) records->addAction(Action(card));
 

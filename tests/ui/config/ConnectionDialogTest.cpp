@@ -4,16 +4,23 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 #include "FormKeys.h"
+#include "ModalScript.h"
 #include "ScriptedMessageBox.h"
 #include "TestDatabase.h"
 #include "core/app/Units.h"
+#include "core/base/Variants.h"
 #include "core/config/Configer.h"
 #include "core/config/Startup.h"
 #include "core/db/Database.h"
+#include "core/db/Schema.h"
+#include "core/domain/Charge.h"
+#include "core/domain/Member.h"
 #include "ui/config/DBConfigFrm.h"
 
 namespace {
@@ -207,6 +214,106 @@ TEST_F(ConnectionDialogTest, EscapeCancelsWhereverTheFocusIs) {
   }
   TConfiger saved;
   EXPECT_FALSE(saved.defaultCon);
+}
+
+// "从本机数据导入" on the PostgreSQL page: the program's own data file with one member and a
+// top-up, and the test's server database without any table.
+class LocalImportTest : public ConnectionDialogTest {
+ protected:
+  void SetUp() override {
+    server_ = PostgresTestConnectionString();
+    if (server_.isEmpty()) GTEST_SKIP() << "HARMOZ_TEST_PG is not set";
+    TDatabase database;
+    database.OpenWith(server_);
+    database.Execute("drop schema public cascade");
+    database.Execute("create schema public");
+    TSchema::CreateEmbeddedFile(TConfiger::DefaultDataFile());
+    TDatabase local;
+    local.OpenWith(TConfiger::EmbeddedConnectionString(TConfiger::DefaultDataFile()));
+    RMember member;
+    member.Name = "张'三\"";
+    member.CardNo = "K001";
+    member.ValidIf = true;
+    member.TypeId = 1;
+    ASSERT_TRUE(TMemberSet::Save(member, local));
+    RCharge charge;
+    charge.CardId = member.CardId;
+    charge.Charfund = TMoney::FromCents(1234567);
+    charge.Chardate = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    ASSERT_TRUE(TChargeSet::Save(charge, local));
+  }
+
+  void ShowServerPage(TDBConfigFrm& dialog) {
+    dialog.ShowRecord();
+    dialog.ComboBox1->setCurrentIndex(kProviderPostgres);
+    dialog.pgServerEdit1->setText(ConnectionStringProperty(server_, "Data Source"));
+    dialog.pgPortEdit1->setText(ConnectionStringProperty(server_, "Port"));
+    dialog.pgDbEdit1->setText(ConnectionStringProperty(server_, "Initial Catalog"));
+    dialog.pgUserEdit1->setText(ConnectionStringProperty(server_, "User ID"));
+    dialog.pgPwEdit1->setText(ConnectionStringProperty(server_, "Password"));
+  }
+
+  QVariant OnServer(const QString& sql) {
+    TDatabase database;
+    database.OpenWith(server_);
+    return database.Scalar(sql);
+  }
+
+  QString server_;
+};
+
+TEST_F(LocalImportTest, EmptyServerIsPreparedThenTakesTheLocalData) {
+  const QByteArray config = ConfigBytes();
+  TDBConfigFrm dialog;
+  ShowServerPage(dialog);
+  EXPECT_EQ(dialog.pgImportButton1->text(), "从本机数据导入");
+  EXPECT_TRUE(dialog.pgImportButton1Click());
+  const QStringList texts = messages->Texts();
+  ASSERT_EQ(texts.size(), 3) << texts.join("\n").toStdString();
+  EXPECT_EQ(texts[0], "\r\n数据库中还没有本系统的表,现在创建吗?\t");
+  EXPECT_TRUE(texts[1].contains("中的全部数据 (8 行) 导入到服务器数据库"))
+      << texts[1].toStdString();
+  EXPECT_TRUE(texts[2].contains("导入完成")) << texts[2].toStdString();
+  EXPECT_TRUE(texts[2].contains(QRegularExpression("members +源 +1  目标 +1")))
+      << texts[2].toStdString();
+  EXPECT_TRUE(texts[2].contains("全部 1 张会员卡的余额、消费金额和积分与明细相符"))
+      << texts[2].toStdString();
+  EXPECT_EQ(VarToStr(OnServer("select Name from members")), "张'三\"");
+  EXPECT_EQ(VarToStr(OnServer("select Balance::text from cards")), "12345.67");
+  // Only OK saves the connection.
+  EXPECT_EQ(ConfigBytes(), config);
+
+  // A second import meets a server with data.
+  messages->Boxes.clear();
+  EXPECT_FALSE(dialog.pgImportButton1Click());
+  ASSERT_EQ(messages->Boxes.size(), 1);
+  EXPECT_TRUE(messages->LastText().contains("目标数据库的表 members 中已有 1 行数据"))
+      << messages->LastText().toStdString();
+  EXPECT_EQ(VarToInt(OnServer("select count(*) from members")), 1);
+}
+
+TEST_F(LocalImportTest, NoOrCancelLeavesTheServerWithoutData) {
+  TDBConfigFrm dialog;
+  ShowServerPage(dialog);
+  // Tables yes, import no.
+  messages->Answers = {TMsgResult::Yes, TMsgResult::No};
+  EXPECT_FALSE(dialog.pgImportButton1Click());
+  EXPECT_EQ(messages->Boxes.size(), 2);
+  EXPECT_EQ(VarToInt(OnServer("select count(*) from members")), 0);
+
+  // "取消" in the progress window.
+  messages->Boxes.clear();
+  TModalScript script({[](QDialog& window) {
+    auto* progress = qobject_cast<QProgressDialog*>(&window);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->windowTitle(), "从本机数据导入");
+    progress->cancel();
+  }});
+  EXPECT_FALSE(dialog.pgImportButton1Click());
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(messages->LastText(), "\r\n已取消导入, 服务器数据库中没有写入任何数据.\t");
+  EXPECT_EQ(VarToInt(OnServer("select count(*) from members")), 0);
+  EXPECT_EQ(VarToInt(OnServer("select count(*) from operator")), 1);
 }
 
 }  // namespace
