@@ -7,18 +7,19 @@ namespace {
 
 using T = TFieldType;
 
-// Usable cards with their members; every list reads from these rows.
+// Usable cards with their members; every list reads from these rows. A card reported lost is
+// unusable until it is replaced or found.
 constexpr char kCardsOfMembers[] =
-    "from members m inner join cards c on c.MemberId=m.Id where c.ValidIf=:ValidIf";
+    "from members m inner join cards c on c.MemberId=m.Id where c.ValidIf=:ValidIf and not exists "
+    "(select 1 from cardlosses l where l.CardId=c.Id and l.ReplaceTime is null)";
 
 constexpr char kBirthdays[] =
     "select m.Id as MemberId, c.Id as CardId, c.CardNo, m.Name, m.Sex, m.Mobile, m.Birthdate %1 "
     "and m.Birthdate is not null and (%2 between :From1 and :To1 or %2 between :From2 and :To2)";
 constexpr char kExpiry[] =
-    "select m.Id as MemberId, c.Id as CardId, c.CardNo, m.Name, m.Mobile, t.Name as TypeName, "
-    "c.Invalidate from (members m inner join cards c on c.MemberId=m.Id) left join cardtypes t "
-    "on c.TypeId=t.Id where c.ValidIf=:ValidIf and c.Invalidate is not null and "
-    "c.Invalidate<:Limit order by c.Invalidate, c.CardNo";
+    "select m.Id as MemberId, c.Id as CardId, c.CardNo, m.Name, m.Mobile, (select t.Name from "
+    "cardtypes t where t.Id=c.TypeId) as TypeName, c.Invalidate %1 and c.Invalidate is not null "
+    "and c.Invalidate<:Limit order by c.Invalidate, c.CardNo";
 constexpr char kLowBalance[] =
     "select m.Id as MemberId, c.Id as CardId, c.CardNo, m.Name, m.Mobile, c.Balance, "
     "c.Invalidate %1 and c.TypeId=:TypeId and coalesce(c.Balance, 0)<:Threshold and "
@@ -193,8 +194,9 @@ TExpiryReminders::TExpiryReminders(TDatabase* database) : TRecordSetOf(ExpiryRec
 int TExpiryReminders::Search(const TReminderSettings& settings, const QDate& today) {
   today_ = today;
   // A card is usable through the day of its expiry date.
-  return OpenSql(kExpiry, {MakeParam("ValidIf", true),
-                           MakeParam("Limit", today.addDays(settings.ExpiryDays + 1))});
+  return OpenSql(
+      QString::fromLatin1(kExpiry).arg(QLatin1String(kCardsOfMembers)),
+      {MakeParam("ValidIf", true), MakeParam("Limit", today.addDays(settings.ExpiryDays + 1))});
 }
 
 TLowBalanceReminders::TLowBalanceReminders(TDatabase* database)

@@ -6,6 +6,7 @@
 #include "DomainFixture.h"
 #include "core/base/Clock.h"
 #include "core/base/Errors.h"
+#include "core/domain/CardLoss.h"
 #include "core/reminders/Reminders.h"
 
 namespace {
@@ -132,6 +133,11 @@ TEST_P(RemindersTest, ExpiringCardsIncludeExpiredOnesAndLeaveUnusableCardsOut) {
   expiring("第31天", Day(2027, 1, 28));
   expiring("不过期", std::nullopt);
   expiring("停用卡", Day(2026, 12, 1), false);
+  const RMember lost = AddMember("挂失卡", "L-1");
+  RMember lostCard = lost;
+  lostCard.Invalidate = Day(2026, 12, 30);
+  ASSERT_TRUE(TMemberSet::Save(lostCard));
+  ASSERT_TRUE(TCardLoss::ReportLost(lost.CardId, "sa", QString()));
 
   settings.ExpiryDays = 30;
   TExpiryReminders cards;
