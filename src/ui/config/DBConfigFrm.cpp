@@ -52,6 +52,9 @@ class TImportProgress {
     dialog_.setAutoClose(false);
     dialog_.setAutoReset(false);
     dialog_.setMinimumDuration(0);
+    // The dialog would show itself at the next event loop, over the questions that come before
+    // the copy: it shows with the first rows copied instead.
+    dialog_.reset();
   }
 
   TCopyProgress Callback() {

@@ -60,7 +60,7 @@ class TGridColumns : public QObject {
   // The leftmost visible column; -1 when none is visible.
   int FirstVisible() const;
 
-  static constexpr int kMaxFitWidth = 180;
+  static constexpr int kMaxFitWidth = 300;
 
  signals:
   // The columns were made again or rearranged as a whole.
