@@ -277,8 +277,10 @@ TEST_F(GridTest, ColumnsStartAsWideAsTheirContentsAndWidenForLaterRows) {
   EXPECT_LT(columns.Width(0), 4 * metrics.horizontalAdvance("卡号"));
   EXPECT_GE(columns.Width(1), metrics.horizontalAdvance("会员姓名"));
 
-  members.OpenWithRows({{"VIP-20240001", "欧阳明华", "北京市朝阳区建国路88号SOHO现代城5号楼1201室"},
-                        {"A7", "李娜", ""}});
+  members.OpenWithRows(
+      {{"VIP-20240001", "欧阳明华",
+        "北京市朝阳区建国路88号SOHO现代城5号楼1201室, 东门进, 电梯到12层左转第三间"},
+       {"A7", "李娜", ""}});
   EXPECT_TRUE(columns.FitsContents());
   EXPECT_GT(columns.Width(0), metrics.horizontalAdvance("VIP-20240001"));
   EXPECT_LT(columns.Width(0), metrics.horizontalAdvance("VIP-20240001") + 40);
