@@ -133,6 +133,8 @@ TReportFrm* TReportFrm::ShowNew(QWidget* parent) {
   window->show();
   window->raise();
   window->activateWindow();
+  // The window opens on this month's sales, the figures a shop owner looks for first.
+  RunCommand([window] { window->btnQuery1Click(); });
   return window;
 }
 

@@ -136,6 +136,12 @@ TEST_P(ReportFrmTest, TheRecordsMenuOpensTheReportsWithTheMainWindowAsOwner) {
     return count;
   };
   EXPECT_EQ(open(), 2);  // this test's window and the one the menu opened
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* opened = qobject_cast<TReportFrm*>(top);
+    if (opened && opened != window.get()) {
+      EXPECT_TRUE(opened->Report().DataSet()->Active());  // this month's figures at once
+    }
+  }
   main.reset();
   EXPECT_EQ(open(), 1);
 }
