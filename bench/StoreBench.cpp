@@ -30,9 +30,7 @@ constexpr int kPointUnit = 10;  // yuan per point
 // The statements of a bill save as the program hands them to SQLite (Consume.cpp, Keys.cpp and
 // Member.cpp, with their ":Name" markers as "?"). The check before each run proves them the same.
 constexpr char kOpenLoss[] =
-    "select l.Id, l.CardId, l.OldCardNo, l.NewCardNo, l.LostTime, l.LostBy, l.ReplaceTime, "
-    "l.ReplacedBy, l.Remarks from cardlosses l where l.CardId=? and l.ReplaceTime is null order "
-    "by l.Id";
+    "select count(*) from cardlosses where CardId=? and ReplaceTime is null";
 constexpr char kBillKey[] = "select max(Id) from consume";
 constexpr char kLineKey[] = "select max(dlId) from consumedl";
 constexpr char kInsertHeader[] =
@@ -152,7 +150,8 @@ void PlainSaveBill(TPlainSqlite& plain, int cardId) {
   plain.Exec("begin immediate");
   try {
     TPlainStatement loss(plain, kOpenLoss);
-    if (loss.Int(cardId).Step()) throw std::runtime_error("card reported lost");
+    loss.Int(cardId).Step();
+    if (loss.IntAt(0) != 0) throw std::runtime_error("card reported lost");
     const int billKey = NextKey(plain, kBillKey);
     TPlainStatement header(plain, kInsertHeader);
     header.Text(kBiztime)

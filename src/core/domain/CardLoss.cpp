@@ -15,6 +15,8 @@ namespace {
 constexpr char kColumns[] =
     "l.Id, l.CardId, l.OldCardNo, l.NewCardNo, l.LostTime, l.LostBy, l.ReplaceTime, l.ReplacedBy, "
     "l.Remarks";
+constexpr char kOpenLossCount[] =
+    "select count(*) from cardlosses where CardId=:CardId and ReplaceTime is null";
 constexpr char kOpenLoss[] =
     "select %1 from cardlosses l where l.CardId=:CardId and l.ReplaceTime is null order by l.Id";
 constexpr char kReplacedNumber[] =
@@ -205,6 +207,8 @@ QList<RCardLoss> TCardLoss::HistoryOfMembers(const QList<qint64>& memberIds, TDa
 
 void TCardLoss::RefuseLostCard(int cardId, TDatabase& database) {
   TKeys::LockCard(cardId, database);
+  // Every sale asks; almost no card was ever lost, so one count comes before the report is read.
+  if (VarToInt64(database.Scalar(kOpenLossCount, {MakeParam("CardId", cardId)})) == 0) return;
   const QString refusal = UseRefusal(cardId, database);
   if (!refusal.isEmpty()) throw EError(refusal);
 }
