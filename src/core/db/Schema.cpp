@@ -58,28 +58,9 @@ QString StatementIndex(const QString& statement) {
   return index.match(statement).captured(1);
 }
 
-// The names of the indexes the database has, lowered.
-QSet<QString> ExistingIndexes(TDatabase& database) {
-  QString sql;
-  switch (database.Dialect()) {
-    case TSqlDialect::PostgreSQL:
-      sql = QStringLiteral("select indexname from pg_indexes where schemaname = current_schema()");
-      break;
-    case TSqlDialect::SqlServer:
-      sql = QStringLiteral("select name from sys.indexes where name is not null");
-      break;
-    default:
-      sql = QStringLiteral("select name from sqlite_master where type = 'index'");
-  }
-  QSet<QString> names;
-  const auto rows = database.OpenRows(sql);
-  while (rows->Next()) names.insert(VarToStr(rows->Value(0)).toLower());
-  return names;
-}
-
 // The "create index" statements of the script whose table exists but whose index does not.
 QStringList LackingIndexes(TDatabase& database, const QStringList& existingTables) {
-  const QSet<QString> indexes = ExistingIndexes(database);
+  const QSet<QString> indexes = TSchema::ExistingObjects(database);
   QStringList lacking;
   for (const QString& statement : TSchema::Statements(database.Dialect())) {
     const QString index = StatementIndex(statement);
@@ -202,6 +183,29 @@ QList<TTableDef> TSchema::Tables(TSqlDialect dialect) {
     tables << table;
   }
   return tables;
+}
+
+QSet<QString> TSchema::ExistingObjects(TDatabase& database) {
+  QString sql;
+  switch (database.Dialect()) {
+    case TSqlDialect::PostgreSQL:
+      sql = QStringLiteral(
+          "select relname from pg_class where relnamespace = current_schema()::regnamespace union "
+          "all select tgname from pg_trigger g join pg_class c on c.oid = g.tgrelid where "
+          "c.relnamespace = current_schema()::regnamespace");
+      break;
+    case TSqlDialect::SqlServer:
+      sql = QStringLiteral(
+          "select name from sys.objects union all select name from sys.indexes where name is not "
+          "null");
+      break;
+    default:
+      sql = QStringLiteral("select name from sqlite_master");
+  }
+  QSet<QString> names;
+  const auto rows = database.OpenRows(sql);
+  while (rows->Next()) names.insert(VarToStr(rows->Value(0)).toLower());
+  return names;
 }
 
 QStringList TSchema::ExistingTables(TDatabase& database) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,8 @@ class TSchema {
   static QStringList Statements(TSqlDialect dialect);
   static QList<TTableDef> Tables(TSqlDialect dialect);
 
+  // The names of the tables, indexes and triggers the database has, lowered.
+  static QSet<QString> ExistingObjects(TDatabase& database);
   // The tables of the schema that the database already has.
   static QStringList ExistingTables(TDatabase& database);
   // Creates every table, the search indexes and the delivered rows in one transaction.

@@ -5,6 +5,7 @@
 #include "core/base/Errors.h"
 #include "core/base/Variants.h"
 #include "core/db/Database.h"
+#include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 
 namespace {
@@ -238,21 +239,6 @@ bool PostgresTrigramsAvailable(TDatabase& database) {
 
 // Names ----------------------------------------------------------------------------------------
 
-QSet<QString> ExistingObjects(TDatabase& database) {
-  QString sql;
-  if (database.Dialect() == TSqlDialect::SQLite)
-    sql = QStringLiteral("select lower(name) from sqlite_master");
-  else
-    sql = QStringLiteral(
-        "select relname from pg_class where relnamespace = current_schema()::regnamespace union "
-        "all select tgname from pg_trigger g join pg_class c on c.oid = g.tgrelid where "
-        "c.relnamespace = current_schema()::regnamespace");
-  QSet<QString> names;
-  const auto rows = database.OpenRows(sql);
-  while (rows->Next()) names.insert(VarToStr(rows->Value(0)).toLower());
-  return names;
-}
-
 QStringList Lacking(const QSet<QString>& existing, const QStringList& pieces) {
   QStringList lacking;
   for (const QString& piece : pieces)
@@ -276,7 +262,7 @@ void ExecuteAll(TDatabase& database, const QStringList& statements) {
 
 QStringList UpgradeSqlite(TDatabase& database) {
   QStringList changes;
-  const QSet<QString> existing = ExistingObjects(database);
+  const QSet<QString> existing = TSchema::ExistingObjects(database);
   if (!existing.contains(QStringLiteral("searchpositions")))
     ExecuteAll(database, SqlitePositions());
   for (const TSearchSource& source : Sources()) {
@@ -290,7 +276,7 @@ QStringList UpgradeSqlite(TDatabase& database) {
 
 QStringList UpgradePostgres(TDatabase& database) {
   QStringList changes;
-  const QSet<QString> existing = ExistingObjects(database);
+  const QSet<QString> existing = TSchema::ExistingObjects(database);
   const bool trigrams = PostgresTrigramsAvailable(database);
   for (const TSearchSource& source : Sources()) {
     bool made = false;
@@ -379,7 +365,7 @@ void TSearchIndexes::Drop(TDatabase& database) {
 QStringList TSearchIndexes::Check(TDatabase& database) {
   const TSqlDialect dialect = database.Dialect();
   if (dialect == TSqlDialect::SqlServer) return {};
-  const QSet<QString> existing = ExistingObjects(database);
+  const QSet<QString> existing = TSchema::ExistingObjects(database);
   QStringList lacking;
   for (const TSearchSource& source : Sources()) {
     if (dialect == TSqlDialect::SQLite)

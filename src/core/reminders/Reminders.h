@@ -16,8 +16,8 @@
 // 29 February falls on 28 February in years without one.
 QDate NextBirthday(const QDate& birthdate, const QDate& today);
 
-// One reminder list: rows of usable cards (cards marked unusable never show) with their members,
-// read for the settings and a day. Every row carries the member's key.
+// One reminder list: rows of usable cards (cards marked unusable or reported lost never show)
+// with their members, read for the settings and a day. Every row carries the member's key.
 class TReminderList : public TRecordSet {
  public:
   explicit TReminderList(TDatabase* database = nullptr) : TRecordSet(database) {}
