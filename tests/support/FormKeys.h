@@ -26,6 +26,11 @@ inline std::string NameOf(const QWidget* widget) {
   return widget ? widget->objectName().toStdString() : std::string("(none)");
 }
 
+// The object name of the widget that has the focus.
+inline std::string FocusName() {
+  return NameOf(QApplication::focusWidget());
+}
+
 // Presses Enter in each field of the list but the last and expects the focus on the next one.
 inline void ExpectEnterWalks(const QList<QWidget*>& fields) {
   ASSERT_FALSE(fields.isEmpty());

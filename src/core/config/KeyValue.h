@@ -9,6 +9,8 @@
 // The keys in use:
 //   0-2    prompts at start and exit (the flags below)
 //   10     receipt paper (core/config/ReceiptPaper)
+//   11-15  the counter (core/config/CounterSettings): yuan per point (Vfloat), the settlement's
+//          proposal for discount, stored-value and count cards, receipt printing (Vint)
 //   20     automatic backups kept (core/maintenance/BackupSettings)
 //   30-34  reminders (core/reminders/ReminderSettings): days ahead for birthdays, days ahead for
 //          card expiry, low balance in cents, days without a bill (all in Vint), open after
@@ -19,6 +21,11 @@ class TKeyValue2 : public TRecordSet {
   static constexpr int DailyTipPromptKey = 1;
   // Reserved; nothing reads or writes it.
   static constexpr int GetStartPromptKey = 2;
+  static constexpr int PointsRateKey = 11;
+  static constexpr int DiscountCardProposalKey = 12;
+  static constexpr int StoredValueCardProposalKey = 13;
+  static constexpr int CountCardProposalKey = 14;
+  static constexpr int ReceiptPrintingKey = 15;
   static constexpr int ReminderBirthdayDaysKey = 30;
   static constexpr int ReminderExpiryDaysKey = 31;
   static constexpr int ReminderLowBalanceKey = 32;

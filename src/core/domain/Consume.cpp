@@ -35,6 +35,7 @@ constexpr char kUpdateLine[] =
     "Discount=:Discount, Fund=:Fund, "
     "dlNote=:dlNote, AddTime=:AddTime where dlId=:dlId";
 constexpr char kCardOfBill[] = "select CardId from consume where Id=:Id";
+constexpr char kPointsOfBill[] = "select Point from consume where Id=:Id";
 constexpr char kDeleteLines[] = "delete from consumedl where MastId=:Id";
 constexpr char kDeleteHeader[] = "delete from consume where Id=:Id";
 constexpr char kLoadHeader[] =
@@ -156,6 +157,10 @@ bool TConsumeSet::Delete(int id, TDatabase& database) {
     return database.ExecuteCount(kDeleteHeader, {MakeParam("Id", id)}) == 1 &&
            TCardSet::UpdateCardTotals(cardId, database);
   });
+}
+
+qint64 TConsumeSet::StoredPoints(int id, TDatabase& database) {
+  return VarToInt64(database.Scalar(kPointsOfBill, {MakeParam("Id", id)}));
 }
 
 bool TConsumeSet::LoadById(int id, RConsume& bill, TDatabase& database) {

@@ -61,6 +61,8 @@ class TConsumeSet : public TListSet<RConsume, TConsumeWhere> {
   static bool Save(RConsume& bill, TDatabase& database = DefaultDatabase());
   // The lines, the header and the card's totals in one transaction; false when the bill is gone.
   static bool Delete(int id, TDatabase& database = DefaultDatabase());
+  // The points the stored bill earned; 0 for a bill that is not stored.
+  static qint64 StoredPoints(int id, TDatabase& database = DefaultDatabase());
 };
 
 // The lines of one bill in memory, as the bill editor's grid shows them.

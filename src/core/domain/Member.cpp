@@ -59,6 +59,7 @@ constexpr char kUpdateCard[] =
 constexpr char kCardNoHolder[] =
     "select m.Name from cards c left join members m on m.Id=c.MemberId where c.CardNo=:CardNo "
     "and c.Id<>:Id";
+constexpr char kCardOfNumber[] = "select Id from cards where CardNo=:CardNo";
 constexpr char kDeleteCard[] = "delete from cards where MemberId=:MemberId";
 constexpr char kDeleteMember[] = "delete from members where Id=:MemberId";
 
@@ -188,6 +189,11 @@ void TMemberSet::ReadLossNotes(const QList<qint64>& memberIds) {
     const QString note = TCardLoss::Note(card.value());
     if (!note.isEmpty()) lossNotes_.insert(card.key(), note);
   }
+}
+
+int TMemberSet::CardIdOfNumber(const QString& cardNo, TDatabase& database) {
+  if (cardNo.isEmpty()) return 0;
+  return VarToInt(database.Scalar(kCardOfNumber, {MakeParam("CardNo", cardNo)}));
 }
 
 int TMemberSet::SearchPage(int pageSize) {

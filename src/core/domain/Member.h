@@ -73,6 +73,8 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   // False when the member has no card or no row.
   static bool Delete(int memberId, TDatabase& database = DefaultDatabase());
   static bool LoadById(int memberId, RMember& member, TDatabase& database = DefaultDatabase());
+  // The key of the card whose number is the whole text; 0 when no card has it.
+  static int CardIdOfNumber(const QString& cardNo, TDatabase& database = DefaultDatabase());
   // Recomputes the card's balance, total consumption and points from its top-ups, bills and
   // redemptions. Runs inside the caller's transaction; false for a card that is not there.
   static bool UpdateCardTotals(int cardId, TDatabase& database = DefaultDatabase());

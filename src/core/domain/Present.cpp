@@ -25,11 +25,7 @@ constexpr char kUpdate[] =
 constexpr char kStoredRow[] = "select CardId, GiftId, Qty, Point from presents where Id=:Id";
 constexpr char kDelete[] = "delete from presents where Id=:Id";
 constexpr char kTakeStock[] = "update gifts set Stock=coalesce(Stock,0)-:Qty where Id=:Id";
-constexpr char kGiftStock[] = "select Name, Stock from gifts where Id=:Id";
 constexpr char kCardScore[] = "select CardNo, Score from cards where Id=:Id";
-
-// Stock is a floating-point column: a difference this small is a rounding trace, not a piece.
-constexpr double kStockTolerance = 1e-9;
 
 const TRecordDescription<RPresent>& PresentRecord() {
   using T = TFieldType;
@@ -64,8 +60,8 @@ class TRedemptionEffects {
   }
 
   // Moves the stock and recomputes every card touched. False when a card or gift that the
-  // batch takes from is gone; a card left without enough points or a gift without enough stock
-  // is refused with an error that says so.
+  // batch takes from is gone; a card left without enough points is refused with an error that
+  // says so. A gift's stock may go below zero: a shop that keeps no gift stock still redeems.
   bool Apply() {
     for (auto gift = pieces_.cbegin(); gift != pieces_.cend(); ++gift) {
       if (gift.value() == 0) continue;
@@ -73,7 +69,6 @@ class TRedemptionEffects {
           kTakeStock, {MakeParam("Qty", gift.value()), MakeParam("Id", gift.key())});
       // A gift that is gone takes nothing back, but nothing can be taken from it.
       if (moved != 1 && gift.value() > 0) return false;
-      if (gift.value() > 0) CheckStock(gift.key(), gift.value());
     }
     for (auto card = points_.cbegin(); card != points_.cend(); ++card) {
       const bool named = namedCards_.contains(card.key());
@@ -89,16 +84,6 @@ class TRedemptionEffects {
     points_[cardId] += points;
     pieces_[giftId] += pieces;
     if (named) namedCards_[cardId] = true;
-  }
-
-  void CheckStock(int giftId, double taken) {
-    std::unique_ptr<TQueryRows> gift = database_.OpenRows(kGiftStock, {MakeParam("Id", giftId)});
-    if (!gift->Next()) return;
-    const double left = VarToFloat(gift->Value(1));
-    if (left >= -kStockTolerance) return;
-    throw EError(QStringLiteral("礼品\"%1\"的库存不足: 现有 %2, 这次兑换要用 %3.")
-                     .arg(VarToStr(gift->Value(0)), QString::number(left + taken, 'g', 15),
-                          QString::number(taken, 'g', 15)));
   }
 
   void CheckPoints(int cardId, qint64 spent) {

@@ -23,6 +23,22 @@ int BillPoints(const std::optional<TMoney>& amount, double rate) {
   return static_cast<int>(WholeYuanHalfEven(amount->Cents()) / static_cast<qint64>(wholeRate));
 }
 
+TMoney ProposedCash(TCashProposal proposal, TMoney due, TMoney balance) {
+  if (proposal == TCashProposal::AllCash) return due;
+  const TMoney held = balance > TMoney() ? balance : TMoney();
+  return due > held ? due - held : TMoney();
+}
+
+TSettlement ProposedSettlement(const RConsume& bill, const RMember& card, TMoney balanceBefore,
+                               const TCounterSettings& settings) {
+  const TMoney due = bill.Shldfund.value_or(TMoney());
+  const bool recorded = bill.Id > 0 && bill.Payfund.has_value();
+  const TMoney cash = recorded
+                          ? *bill.Payfund
+                          : ProposedCash(settings.ProposalFor(card.TypeId), due, balanceBefore);
+  return {balanceBefore, due, cash};
+}
+
 TMoney StoredCardPaid(const RConsume& bill) {
   if (bill.Id <= 0) return TMoney();
   const TMoney due = bill.Shldfund.value_or(TMoney());
@@ -33,6 +49,15 @@ TMoney StoredCardPaid(const RConsume& bill) {
 TMoney BalanceBefore(const RMember& card, const RConsume& stored) {
   const bool storedOnCard = stored.Id > 0 && stored.CardId && *stored.CardId == card.CardId;
   return storedOnCard ? card.Balance + StoredCardPaid(stored) : card.Balance;
+}
+
+qint64 ScoreAfterBill(qint64 score, qint64 storedPoints, int points) {
+  return score - storedPoints + points;
+}
+
+QString ScoreBelowZeroQuestion(const QString& change, qint64 scoreBefore, qint64 scoreAfter) {
+  if (scoreAfter >= 0 || scoreAfter >= scoreBefore) return {};
+  return QStringLiteral("\r\n%1会员积分将为 %2, 确定吗?\t").arg(change).arg(scoreAfter);
 }
 
 TCardState CardState(const RMember& member, const QDate& today) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/base/Money.h"
+#include "core/config/CounterSettings.h"
 #include "core/domain/Consume.h"
 #include "core/domain/Member.h"
 
@@ -25,11 +26,26 @@ struct TSettlement {
   TMoney BalanceAfter() const { return Balance - CardPaid(); }
 };
 
+// The cash a settlement proposes: the whole amount due, or, when the card pays first, the part
+// of it that the card's balance (never below zero) does not cover.
+TMoney ProposedCash(TCashProposal proposal, TMoney due, TMoney balance);
+// The settlement a bill's window opens with: a stored bill's recorded cash, otherwise the
+// proposal for the card's kind.
+TSettlement ProposedSettlement(const RConsume& bill, const RMember& card, TMoney balanceBefore,
+                               const TCounterSettings& settings);
+
 // What a stored bill took from its card (the totals rule: the amount not paid in cash).
 TMoney StoredCardPaid(const RConsume& bill);
 // The card's balance before the bill: the stored balance with the bill's own stored share given
 // back when the bill is already stored on this card.
 TMoney BalanceBefore(const RMember& card, const RConsume& stored);
+
+// The card's points once the bill is stored: its points now, less what the stored bill earned,
+// plus what the bill earns as entered.
+qint64 ScoreAfterBill(qint64 score, qint64 storedPoints, int points);
+// The question asked before a change leaves the card's points below zero and lower than they are
+// ("删除后会员积分将为 -30, 确定吗?", with "修改后" for an edited bill); empty when it does not.
+QString ScoreBelowZeroQuestion(const QString& change, qint64 scoreBefore, qint64 scoreAfter);
 
 // Whether a card may be sold on: switched off ("不可用"), past its expiry date, or usable.
 enum class TCardState { Usable, Invalid, Expired };

@@ -1,12 +1,15 @@
 #include "core/lists/CardLists.h"
 
 #include "core/base/Clock.h"
+#include "core/lists/BillSettlement.h"
 #include "core/lists/ListSupport.h"
+#include "core/operators/Operator.h"
 
 RCharge NewCharge() {
   RCharge charge;
   charge.Chardate = TClock::Today().startOfDay();
   charge.Appdate = TClock::Now();
+  charge.Handman = gOperator ? gOperator->Name : QString();
   return charge;
 }
 
@@ -37,19 +40,28 @@ QString RedemptionRefusal(const RMember& member, const RGift& gift, int qty,
                           const RPresents& collected) {
   if (qty < 1) return QStringLiteral("兑换数量必须大于零.");
   qint64 points = qint64(gift.Point) * qty;
-  double pieces = qty;
-  for (const RPresent& item : collected) {
-    points += item.Point;
-    if (item.GiftId == gift.Id) pieces += item.Qty.value_or(0);
-  }
+  for (const RPresent& item : collected) points += item.Point;
   if (points > member.Score)
     return QStringLiteral("积分不足: 卡内现有 %1 分, 选中的礼品要用 %2 分.")
         .arg(member.Score)
         .arg(points);
-  if (pieces > gift.Stock)
-    return QStringLiteral("礼品\"%1\"的库存不足: 现有 %2, 选中的数量是 %3.")
-        .arg(gift.Name, QString::number(gift.Stock, 'g', 15), QString::number(pieces, 'g', 15));
   return {};
+}
+
+QString StockShortQuestion(const RGift& gift, int qty, const RPresents& collected) {
+  double pieces = qty;
+  for (const RPresent& item : collected)
+    if (item.GiftId == gift.Id) pieces += item.Qty.value_or(0);
+  if (pieces <= gift.Stock) return {};
+  return QStringLiteral("\r\n礼品 %1 库存不足(现有 %2), 确定兑换吗?\t")
+      .arg(gift.Name, QString::number(gift.Stock, 'g', 15));
+}
+
+QString ChargeCardKindQuestion(const RMember& card) {
+  if (card.TypeId == kStoredValueCard) return {};
+  const QString kind =
+      card.TypeName.isEmpty() ? CardTypeNames().value(card.TypeId, card.TypeName) : card.TypeName;
+  return QStringLiteral("\r\n这是%1, 确定充值吗?\t").arg(kind);
 }
 
 bool TPresentList::SaveToList(RPresents& presents) {

@@ -5,8 +5,8 @@
 #include "core/domain/Member.h"
 #include "core/domain/Present.h"
 
-// A new top-up: dated today, with the current time where the card's issue date goes while no
-// card is chosen.
+// A new top-up: dated today, handled by the logged-in operator, with the current time where the
+// card's issue date goes while no card is chosen.
 RCharge NewCharge();
 // A new top-up on the member's card, showing the card's type, holder, totals and issue date.
 RCharge NewCharge(const RMember& member);
@@ -14,11 +14,17 @@ RCharge NewCharge(const RMember& member);
 // A redemption of the gift for the member's card, dated today: the gift's points times the
 // quantity.
 RPresent NewPresent(const RMember& member, const RGift& gift, int qty);
-// Why the gift cannot be added to the items collected for the member: a quantity below one, more
-// points than the card has left or more pieces than the gift has left, counting what is
-// collected already. Empty when it can.
+// Why the gift cannot be added to the items collected for the member: a quantity below one or
+// more points than the card has left, counting what is collected already. Empty when it can.
 QString RedemptionRefusal(const RMember& member, const RGift& gift, int qty,
                           const RPresents& collected);
+// The question asked before redeeming more pieces than the gift has in stock, counting what is
+// collected already ("礼品 X 库存不足(现有 0), 确定兑换吗?"); empty when the stock covers them.
+// A shop that keeps no gift stock redeems all the same: the stock goes below zero.
+QString StockShortQuestion(const RGift& gift, int qty, const RPresents& collected);
+// The question asked before a top-up on a card that holds no money ("这是折扣卡, 确定充值吗?");
+// empty for a stored-value card.
+QString ChargeCardKindQuestion(const RMember& card);
 
 // A card's redemptions, or the new ones collected before they are confirmed.
 class TPresentList : public TPresentSet {

@@ -5,7 +5,8 @@
 
 bool DeleteListRow(TRecordSet& list, const char* keyField,
                    const std::function<bool(int key)>& deleteByKey,
-                   const std::function<QString(int key)>& refusal) {
+                   const std::function<QString(int key)>& refusal,
+                   const std::function<QString(int key)>& question) {
   TDataSet* rows = list.DataSet();
   if (!rows->Active() || rows->IsEmpty()) return false;
   if (refusal) {
@@ -16,7 +17,9 @@ bool DeleteListRow(TRecordSet& list, const char* keyField,
       return false;
     }
   }
-  if (MessageBox().Show(TMsgKind::Warning, QStringLiteral("\r\n确定要删除记录吗?\t"),
+  const QString asked = question ? question(list.FieldByName(keyField)->AsInteger()) : QString();
+  if (MessageBox().Show(TMsgKind::Warning,
+                        asked.isEmpty() ? QStringLiteral("\r\n确定要删除记录吗?\t") : asked,
                         TMsgButtons::OkCancel) != TMsgResult::Ok)
     return false;
   if (!deleteByKey(list.FieldByName(keyField)->AsInteger())) {

@@ -28,10 +28,11 @@ class IViewList {
 // that succeeded. A row the store no longer finds is reported to the operator; a database error
 // reaches the caller (the window command shows it). Returns whether a row was deleted.
 // When refusal gives a text for the row's key, the operator reads it instead and nothing is
-// asked or deleted.
+// asked or deleted; when question gives one, it is asked in place of "确定要删除记录吗?".
 bool DeleteListRow(TRecordSet& list, const char* keyField,
                    const std::function<bool(int key)>& deleteByKey,
-                   const std::function<QString(int key)>& refusal = {});
+                   const std::function<QString(int key)>& refusal = {},
+                   const std::function<QString(int key)>& question = {});
 
 // Runs the list's search with only its keyword set, then makes the first row whose key field
 // holds the whole (trimmed) keyword current. Returns the number of rows listed.

@@ -1,6 +1,8 @@
 #include "core/lists/Lists.h"
 
 #include "core/base/Clock.h"
+#include "core/config/CounterSettings.h"
+#include "core/lists/BillSettlement.h"
 #include "core/operators/Operator.h"
 #include "core/transfer/Importers.h"
 
@@ -92,6 +94,7 @@ RConsume TConsumeList::NewBill(const RMember& member) {
   bill.MemberName = member.Name;
   bill.Accoman = gOperator ? gOperator->Name : QString();
   bill.Accotime = TClock::Now();
+  bill.Jifund = TMoney::FromDouble(TCounterSettings::Read().PointsRate);
   return bill;
 }
 
@@ -109,7 +112,17 @@ void TConsumeList::EditBill() {
 }
 
 bool TConsumeList::DeleteBill() {
-  return DeleteListRow(*this, "Id", [](int key) { return Delete(key); });
+  return DeleteListRow(
+      *this, "Id", [](int key) { return Delete(key); }, {},
+      [this](int key) { return DeleteQuestion(key); });
+}
+
+QString TConsumeList::DeleteQuestion(int billId) const {
+  RMember card;
+  const int cardId = FieldByName("CardId")->AsInteger();
+  if (cardId <= 0 || !TMemberSet::LoadById(cardId, card, Database())) return {};
+  const qint64 after = ScoreAfterBill(card.Score, StoredPoints(billId, Database()), 0);
+  return ScoreBelowZeroQuestion(QStringLiteral("删除后"), card.Score, after);
 }
 
 bool TConsumeList::SaveToList(RConsume& bill) {

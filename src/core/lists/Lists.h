@@ -51,10 +51,16 @@ class TConsumeList : public TConsumeSet {
   // A new bill for the member: now, on the member's card, recorded by the logged-in operator.
   void AddBill(const RMember& member);
   void EditBill();
-  // True when the bill was deleted.
+  // True when the bill was deleted. A bill whose points were spent already asks with the card's
+  // points after the delete.
   bool DeleteBill();
   bool SaveToList(RConsume& bill);
+  // A new bill for the member, at the settings' points rate.
   static RConsume NewBill(const RMember& member);
+
+ private:
+  // The question before deleting the bill when that leaves its card's points below zero.
+  QString DeleteQuestion(int billId) const;
 };
 
 // The top-up journal.

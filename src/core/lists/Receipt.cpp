@@ -29,6 +29,7 @@ RReceipt MakeReceipt(const RConsume& bill, const RMember& member, const TSettlem
         line.Fund.value_or(LineAmount(price.ToDouble(), line.Qty, line.Discount))};
   }
   receipt.Amount = settlement.Due;
+  receipt.CardPaid = settlement.CardPaid();
   receipt.Cash = settlement.Cash;
   receipt.Change = settlement.Change();
   receipt.BalanceAfter = settlement.BalanceAfter();
@@ -55,6 +56,7 @@ QList<TReceiptRow> ReceiptRows(const RReceipt& receipt) {
   }
   rows << TReceiptRow{TReceiptRow::Rule, {}, {}};
   rows << Row(QStringLiteral("消费金额:"), receipt.Amount.ToString());
+  rows << Row(QStringLiteral("卡内支付:"), receipt.CardPaid.ToString());
   rows << Row(QStringLiteral("现金支付:"), receipt.Cash.ToString());
   rows << Row(QStringLiteral("找零:"), receipt.Change.ToString());
   rows << Row(QStringLiteral("卡内余额:"), receipt.BalanceAfter.ToString());

@@ -25,6 +25,7 @@ struct RReceipt {
   QString CardNo;
   QList<RReceiptLine> Lines;
   TMoney Amount;
+  TMoney CardPaid;
   TMoney Cash;
   TMoney Change;
   TMoney BalanceAfter;

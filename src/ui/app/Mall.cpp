@@ -141,7 +141,7 @@ void Tmall::ShowCharges(QWidget* owner) {
 
 void Tmall::RedeemGifts(const RMember& member, QWidget* parent) {
   if (member.CardId < 1) {
-    ShowInfo(QStringLiteral("请先查询并选择会员, 再兑换礼品."));
+    ShowInfo(QStringLiteral("请先查找会员"));
     return;
   }
   if (RefusedLostCard(member.CardId)) return;

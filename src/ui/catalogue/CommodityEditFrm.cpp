@@ -21,6 +21,7 @@ constexpr int kNumberWidth = 120;
 
 TCommodityEditFrm::TCommodityEditFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("CommodityEditFrm"));
+  SetAskBeforeDiscarding(true);
   setFixedSize(kFormSize);
   QWidget* panel = ClientPanel();
   const auto newEdit = [panel](const char* name, TEditType type, int maxLength) {

@@ -15,6 +15,7 @@ constexpr int kNumberWidth = 120;
 
 TGiftEditFrm::TGiftEditFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("GiftEditFrm"));
+  SetAskBeforeDiscarding(true);
   setFixedSize(kFormSize);
   QWidget* panel = ClientPanel();
   const auto newEdit = [panel](const char* name, TEditType type, int maxLength) {

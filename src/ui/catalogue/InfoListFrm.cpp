@@ -16,6 +16,7 @@
 #include "core/lists/CatalogueLists.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/forms/PubFrm.h"
+#include "ui/grid/DataSetModel.h"
 #include "ui/grid/QdGridcx.h"
 
 namespace {
@@ -28,7 +29,8 @@ const TInfoListMode kCommodityMode{
 const TInfoListMode kGiftMode{.Caption = QStringLiteral("礼品资料"),
                               .LayoutKey = 1007,
                               .Columns = {"Code", "Name", "Point", "Stock", "Notex"},
-                              .SearchCaption = QStringLiteral("礼品名称或编码")};
+                              .SearchCaption = QStringLiteral("礼品名称或编码"),
+                              .NegativeInRed = {"Stock"}};
 
 TInfoListFrm* ShowNew(TInfoListFrm* window) {
   window->show();
@@ -53,6 +55,7 @@ TInfoListFrm::TInfoListFrm(IViewList* list, std::unique_ptr<TRecordSet> rows,
   Grid = TqdGridcx::CreateWithLayout(this, mode.LayoutKey, rows_->DataSet(), gridPanel);
   Grid->Columns().SetPreferredOrder(mode.Columns);
   Grid->SetCellSelect(false);
+  for (const QString& field : mode.NegativeInRed) Grid->DataSource()->SetNegativeInRed(field);
   Grid->OnDblClick = [this](QObject*) {
     if (list_->CanEdit()) list_->EditRecord();
   };

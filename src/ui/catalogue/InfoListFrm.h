@@ -21,6 +21,8 @@ struct TInfoListMode {
   int LayoutKey = 0;
   QStringList Columns;
   QString SearchCaption;
+  // Fields whose figures below zero show in red (a gift redeemed beyond its stock).
+  QStringList NegativeInRed;
 };
 
 // The catalogue window over a list (commodities or gifts): a toolbar of the list's commands, a

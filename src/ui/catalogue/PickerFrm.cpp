@@ -63,8 +63,9 @@ TPickerFrm::TPickerFrm(IViewList* list, TDataSet* dataSet, int layoutKey, QWidge
 }
 
 bool TPickerFrm::Execute(IViewList& list, TDataSet* dataSet, int layoutKey, QWidget* parent,
-                         const QStringList& columns) {
+                         const QStringList& columns, bool chooseNone) {
   TPickerFrm form(&list, dataSet, layoutKey, parent, columns);
+  if (chooseNone) form.ChooseNone();
   const bool picked = form.exec() == QDialog::Accepted;
   // The rows belong to the caller: they leave the picker unfiltered.
   if (dataSet && dataSet->Active()) dataSet->SetFiltered(false);
@@ -162,12 +163,28 @@ void TPickerFrm::edtValue1Change() {
   if (!dataSet_ || !dataSet_->Active() || fieldName.isEmpty()) return;
   dataSet_->SetFiltered(false);
   const QString value = edtValue1->text();
-  if (value.isEmpty()) return;
-  dataSet_->SetFilter(FilterContains(fieldName, value));
-  dataSet_->SetFiltered(true);
+  if (!value.isEmpty()) {
+    dataSet_->SetFilter(FilterContains(fieldName, value));
+    dataSet_->SetFiltered(true);
+  }
+  // The grid follows the rows to their first one: that is no choice of the operator's.
+  if (chooseNone_) Grid->View()->clearSelection();
+}
+
+void TPickerFrm::ChooseNone() {
+  chooseNone_ = true;
+  Grid->View()->clearSelection();
+}
+
+bool TPickerFrm::HasChosenRow() const {
+  return !chooseNone_ || Grid->View()->selectionModel()->hasSelection();
 }
 
 void TPickerFrm::btnOk1Click() {
+  if (!HasChosenRow()) {
+    Grid->View()->setFocus();
+    return;
+  }
   if (!list_ || list_->PickRecord()) accept();
 }
 
@@ -176,6 +193,15 @@ void TPickerFrm::btnNew1Click() {
 }
 
 bool TPickerFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Grid->View() && event->type() == QEvent::KeyPress && !HasChosenRow()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const QModelIndex current = Grid->View()->currentIndex();
+    // The first arrow key chooses the row the grid stands on rather than passing over it.
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && current.isValid()) {
+      Grid->View()->selectRow(current.row());
+      return true;
+    }
+  }
   if (!IsEnter(event)) return TaFrm::eventFilter(watched, event);
   if (watched == edtValue1) {
     // The rows are narrowed while typing: Enter takes the operator to them.

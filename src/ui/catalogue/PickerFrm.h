@@ -21,9 +21,14 @@ class TPickerFrm : public TaFrm {
   TPickerFrm(IViewList* list, TDataSet* dataSet, int layoutKey, QWidget* parent = nullptr,
              const QStringList& columns = {});
 
-  // Shows the picker modally on the list's rows; true when the operator picked a record.
+  // Shows the picker modally on the list's rows; true when the operator picked a record. With
+  // chooseNone no row starts chosen, so that Enter alone never picks.
   static bool Execute(IViewList& list, TDataSet* dataSet, int layoutKey, QWidget* parent = nullptr,
-                      const QStringList& columns = {});
+                      const QStringList& columns = {}, bool chooseNone = false);
+
+  // Leaves every row unchosen: the operator moves to the one wanted (the first arrow key in the
+  // grid marks its current row) before a pick.
+  void ChooseNone();
 
   // Another search field empties the value and starts again from all rows.
   void SrchCombo1Change();
@@ -49,6 +54,9 @@ class TPickerFrm : public TaFrm {
   void FillSearchFields();
   void ExtendMenu();
 
+  bool HasChosenRow() const;
+
   IViewList* list_;
   TDataSet* dataSet_;
+  bool chooseNone_ = false;
 };

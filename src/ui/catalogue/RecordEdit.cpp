@@ -1,5 +1,6 @@
 #include "ui/catalogue/RecordEdit.h"
 
+#include "core/base/MessageBox.h"
 #include "core/base/Variants.h"
 #include "core/lists/Lists.h"
 #include "ui/catalogue/CategoryPicker.h"
@@ -15,6 +16,10 @@ TRecordEdit::TRecordEdit(QWidget* parent) : TqdEdit(parent) {}
 
 void TRecordEdit::Clear() {
   clear();
+  held_ = std::monostate();
+}
+
+void TRecordEdit::Release() {
   held_ = std::monostate();
 }
 
@@ -56,8 +61,9 @@ RMember TRecordEdit::GetMember() const {
   return NewMember();
 }
 
-bool TRecordEdit::PickMember() {
-  return PickMemberWith([this](const RMember& member) { return SetMemberData(member); }, window());
+bool TRecordEdit::PickMember(const QString& keyword) {
+  return PickMemberWith([this](const RMember& member) { return SetMemberData(member); }, window(),
+                        keyword, true);
 }
 
 QVariant TRecordEdit::HeldId() const {
@@ -66,10 +72,16 @@ QVariant TRecordEdit::HeldId() const {
   return QVariant();
 }
 
-bool PickMemberWith(const std::function<bool(const RMember&)>& onPick, QWidget* parent) {
+bool PickMemberWith(const std::function<bool(const RMember&)>& onPick, QWidget* parent,
+                    const QString& keyword, bool chooseNone) {
   TMemberList members;
   members.OnPick = onPick;
-  members.Search();
+  members.Where().FieldByName("Keyword")->SetValue(keyword.trimmed());
+  const int found = members.Search();
+  if (found == 0 && !keyword.trimmed().isEmpty()) {
+    ShowInfo(QStringLiteral("没有找到与 \"%1\" 相关的会员记录.").arg(keyword.trimmed()));
+    return false;
+  }
   return TPickerFrm::Execute(members, members.DataSet(), kMemberPickerGridKey, parent,
-                             kMemberColumns);
+                             kMemberColumns, chooseNone && found != 1);
 }

@@ -17,6 +17,8 @@ class TRecordEdit : public TqdEdit {
 
   // Empties the text and drops the held record.
   void Clear();
+  // Drops the held record and keeps the text (the operator typed over it).
+  void Release();
 
   // Holds a category with the id (Null holds 0) and the name.
   void SetCategory(const QVariant& id, const QString& name);
@@ -31,8 +33,10 @@ class TRecordEdit : public TqdEdit {
   bool SetMemberData(const RMember& member);
   // The held member, or a new-member record when none is held.
   RMember GetMember() const;
-  // The member picker over all members; a pick replaces the held member. True on a pick.
-  bool PickMember();
+  // The member picker over the members the keyword finds (all for an empty keyword); a pick
+  // replaces the held member. No row starts chosen unless the keyword finds one member. True on
+  // a pick.
+  bool PickMember(const QString& keyword = QString());
 
   // The held category's id or the held member's card id; Null when nothing is held.
   QVariant HeldId() const;
@@ -41,6 +45,10 @@ class TRecordEdit : public TqdEdit {
   std::variant<std::monostate, RComcata, RMember> held_;
 };
 
-// The member picker over all members (grid layout 1006): the picked member goes to the handler,
-// and the picker closes when the handler takes it. True when a member was picked.
-bool PickMemberWith(const std::function<bool(const RMember&)>& onPick, QWidget* parent = nullptr);
+// The member picker (grid layout 1006) over the members the keyword finds, all for an empty one:
+// the picked member goes to the handler, and the picker closes when the handler takes it. With
+// chooseNone no row starts chosen unless there is only one, so that Enter alone never picks a
+// stranger. True when a member was picked; false at once, after telling the operator, when the
+// keyword finds nobody.
+bool PickMemberWith(const std::function<bool(const RMember&)>& onPick, QWidget* parent = nullptr,
+                    const QString& keyword = QString(), bool chooseNone = false);

@@ -1,6 +1,7 @@
 #include "ui/charges/ChargeEditFrm.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "core/base/Command.h"
@@ -10,6 +11,7 @@
 #include "core/lists/CardLists.h"
 #include "core/lists/Lists.h"
 #include "ui/catalogue/RecordEdit.h"
+#include "ui/controls/FieldBehaviour.h"
 #include "ui/controls/MoneyEdit.h"
 #include "ui/controls/QdDateTimePicker.h"
 #include "ui/controls/QdEdit.h"
@@ -47,6 +49,7 @@ RMember CardOf(const RCharge& charge) {
 
 TChargeEditFrm::TChargeEditFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("ChargeEditFrm"));
+  SetAskBeforeDiscarding(true);
   setWindowTitle(QStringLiteral("会员充值"));
   setFixedSize(kFormSize);
   auto* columns = new QHBoxLayout(ClientPanel());
@@ -54,7 +57,8 @@ TChargeEditFrm::TChargeEditFrm(QWidget* parent) : TADlgFrm(parent) {
   columns->addWidget(CreateEntries(ClientPanel()), 3);
   columns->addWidget(CreateCardFigures(ClientPanel()), 2);
 
-  QWidget* previous = btnCard1;
+  QWidget* previous = edtCardCode1;
+  setTabOrder(edtCardCode1, btnCard1);
   for (QWidget* next :
        std::initializer_list<QWidget*>{edtCharfund1, edtSongfund1, edtChardate1, edtHandman1,
                                        edtNotes1, OkBtn1, CancelBtn1, HelpBtn1}) {
@@ -63,6 +67,8 @@ TChargeEditFrm::TChargeEditFrm(QWidget* parent) : TADlgFrm(parent) {
   }
   connect(btnCard1, &QPushButton::clicked, this,
           [this] { RunCommand([this] { btnCard1Click(); }); });
+  connect(edtCardCode1, &QLineEdit::textEdited, this,
+          [this] { RunCommand([this] { CardTextEdited(); }); });
 }
 
 QWidget* TChargeEditFrm::CreateEntries(QWidget* parent) {
@@ -78,8 +84,10 @@ QWidget* TChargeEditFrm::CreateEntries(QWidget* parent) {
   };
   edtCardCode1 = new TRecordEdit(panel);
   edtCardCode1->setObjectName(QStringLiteral("edtCardCode1"));
-  edtCardCode1->setReadOnly(true);
-  edtCardCode1->setFocusPolicy(Qt::NoFocus);
+  edtCardCode1->setPlaceholderText(QStringLiteral("输入卡号后按回车"));
+  edtCardCode1->SetTabOnEnter(false);
+  edtCardCode1->setMaxLength(50);
+  edtCardCode1->installEventFilter(this);
   btnCard1 = new QPushButton(QStringLiteral("..."), panel);
   btnCard1->setObjectName(QStringLiteral("btnCard1"));
   btnCard1->setAutoDefault(false);
@@ -134,7 +142,11 @@ bool TChargeEditFrm::Execute(RCharge& charge, const TSaveHandler& onSave, QWidge
 
 void TChargeEditFrm::ShowRecord(const RCharge& charge) {
   id_ = charge.Id;
-  if (charge.CardId > 0)
+  // The stored card tells its kind; the record carries only its number and figures.
+  RMember stored;
+  if (charge.CardId > 0 && TMemberSet::LoadById(charge.CardId, stored))
+    edtCardCode1->SetMemberData(stored);
+  else if (charge.CardId > 0)
     edtCardCode1->SetMemberData(CardOf(charge));
   else
     edtCardCode1->Clear();
@@ -148,7 +160,7 @@ void TChargeEditFrm::ShowRecord(const RCharge& charge) {
   if (charge.CardId > 0)
     edtCharfund1->setFocus();
   else
-    btnCard1->setFocus();
+    edtCardCode1->setFocus();
 }
 
 void TChargeEditFrm::ShowCard(const RCharge& charge) {
@@ -161,28 +173,74 @@ void TChargeEditFrm::ShowCard(const RCharge& charge) {
 }
 
 void TChargeEditFrm::btnCard1Click() {
-  edtCardCode1->PickMember();
+  PickCard(QString());
+}
+
+void TChargeEditFrm::FindTypedCard() {
+  const QString typed = edtCardCode1->text().trimmed();
+  const bool held = !VarIsNull(edtCardCode1->HeldId());
+  if (held && typed == edtCardCode1->GetMember().CardNo) {
+    edtCharfund1->setFocus();
+    return;
+  }
+  const int cardId = TMemberSet::CardIdOfNumber(typed);
+  if (cardId <= 0) {
+    PickCard(typed);
+    return;
+  }
+  RMember card;
+  if (TMemberSet::LoadById(cardId, card)) edtCardCode1->SetMemberData(card);
+  ShowHeldCard();
+}
+
+void TChargeEditFrm::PickCard(const QString& keyword) {
+  edtCardCode1->PickMember(keyword);
+  ShowHeldCard();
+}
+
+void TChargeEditFrm::ShowHeldCard() {
+  if (VarIsNull(edtCardCode1->HeldId())) {
+    ShowCard(RCharge());
+    edtCardCode1->selectAll();
+    edtCardCode1->setFocus();
+    return;
+  }
   // A lost card is refused at once: nothing may be paid onto it.
-  if (!VarIsNull(edtCardCode1->HeldId())) {
-    const QString refusal = TCardLoss::UseRefusal(VarToInt(edtCardCode1->HeldId()));
-    if (!refusal.isEmpty()) {
-      edtCardCode1->Clear();
-      ShowCard(RCharge());
-      ShowInfo(refusal);
-      return;
-    }
+  const QString refusal = TCardLoss::UseRefusal(VarToInt(edtCardCode1->HeldId()));
+  if (!refusal.isEmpty()) {
+    edtCardCode1->Clear();
+    ShowCard(RCharge());
+    ShowInfo(refusal);
+    edtCardCode1->setFocus();
+    return;
   }
   // The figures come from the stored card, whether it was just picked or held before.
   RMember card = edtCardCode1->GetMember();
-  if (!VarIsNull(edtCardCode1->HeldId())) {
-    RMember stored;
-    if (TMemberSet::LoadById(card.MemberId, stored)) {
-      edtCardCode1->SetMemberData(stored);
-      card = stored;
-    }
+  RMember stored;
+  if (TMemberSet::LoadById(card.MemberId, stored)) {
+    edtCardCode1->SetMemberData(stored);
+    card = stored;
   }
   ShowCard(NewCharge(card));
-  if (!VarIsNull(edtCardCode1->HeldId())) edtCharfund1->setFocus();
+  edtCharfund1->setFocus();
+}
+
+// Typing over the chosen card drops it: the top-up goes to no card until one is found again.
+void TChargeEditFrm::CardTextEdited() {
+  if (VarIsNull(edtCardCode1->HeldId()) ||
+      edtCardCode1->text().trimmed() == edtCardCode1->GetMember().CardNo)
+    return;
+  edtCardCode1->Release();
+  ShowCard(RCharge());
+}
+
+bool TChargeEditFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtCardCode1 && event->type() == QEvent::KeyPress &&
+      IsEnterKey(static_cast<QKeyEvent*>(event))) {
+    RunCommand([this] { FindTypedCard(); });
+    return true;
+  }
+  return TADlgFrm::eventFilter(watched, event);
 }
 
 RCharge TChargeEditFrm::ReadRecord() const {
@@ -200,7 +258,15 @@ RCharge TChargeEditFrm::ReadRecord() const {
 bool TChargeEditFrm::OkBtn1Click() {
   if (VarIsNull(edtCardCode1->HeldId())) {
     MessageBox().Show(TMsgKind::Warning, QStringLiteral("\r\n必须选择会卡.\t\t"), TMsgButtons::Ok);
-    btnCard1->setFocus();
+    edtCardCode1->setFocus();
+    return false;
+  }
+  // A card that holds no money is most often the wrong card.
+  const QString kindQuestion = ChargeCardKindQuestion(edtCardCode1->GetMember());
+  if (!kindQuestion.isEmpty() && MessageBox().Show(TMsgKind::Confirmation, kindQuestion,
+                                                   TMsgButtons::OkCancel) != TMsgResult::Ok) {
+    edtCardCode1->selectAll();
+    edtCardCode1->setFocus();
     return false;
   }
   RCharge charge = ReadRecord();

@@ -12,10 +12,12 @@ class TqdDateTimePicker;
 class TqdEdit;
 class TqdLabel;
 
-// The top-up editor ("会员充值"): the card ("..." picks it), the amount paid and the bonus, the
-// date, who handled it and a note, beside the chosen card's figures. "确定" hands the top-up to
-// the save handler; the editor closes only when that stored it, otherwise it stays open with the
-// operator's entries and the reason.
+// The top-up editor ("会员充值"): the card, the amount paid and the bonus, the date, who handled
+// it and a note, beside the chosen card's figures. The card is typed by its number (Enter finds
+// that very card, or opens the picker on the members the text finds, none chosen) or picked with
+// "..."; typing over a chosen card drops it. "确定" asks first when the card holds no money (a
+// discount or count card), then hands the top-up to the save handler; the editor closes only when
+// that stored it, otherwise it stays open with the operator's entries and the reason.
 class TChargeEditFrm : public TADlgFrm {
   Q_OBJECT
  public:
@@ -34,6 +36,9 @@ class TChargeEditFrm : public TADlgFrm {
   // The member picker; whether or not a card was picked, the figures shown are those stored for
   // the card held now.
   void btnCard1Click();
+  // Enter in the card field: the card whose number is the text, else the picker on the members
+  // the text finds.
+  void FindTypedCard();
 
   TSaveHandler OnSave;
   const RCharge& Saved() const { return saved_; }
@@ -52,10 +57,18 @@ class TChargeEditFrm : public TADlgFrm {
   TqdLabel* txtConsume1;
   TqdLabel* txtAppdate1;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* CreateEntries(QWidget* parent);
   QWidget* CreateCardFigures(QWidget* parent);
   void ShowCard(const RCharge& charge);
+  void PickCard(const QString& keyword);
+  // Shows the stored figures of the card held and moves on to the amount; a lost card is dropped
+  // with the reason, and without a card the operator stays in the card field.
+  void ShowHeldCard();
+  void CardTextEdited();
 
   int id_ = 0;
   RCharge saved_;

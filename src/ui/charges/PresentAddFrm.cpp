@@ -13,6 +13,7 @@
 #include "core/lists/CatalogueLists.h"
 #include "ui/controls/FieldBehaviour.h"
 #include "ui/controls/QdEdit.h"
+#include "ui/grid/DataSetModel.h"
 #include "ui/grid/QdGridcx.h"
 
 namespace {
@@ -67,6 +68,7 @@ TPresentAddFrm::TPresentAddFrm(const RMember& member, const TSaveHandler& onSave
   buttons->addWidget(Button8);
   layout->addLayout(buttons);
   SetCancelButton(Button8);
+  SetAskBeforeDiscarding(true);
 
   edtGiftKey1->clear();
   edtGiftKey1->setFocus();
@@ -102,6 +104,7 @@ QWidget* TPresentAddFrm::CreateGiftPanel() {
   GiftGrid = TqdGridcx::CreateWithLayout(this, kGiftGridKey, gifts_->DataSet(), gridPanel);
   GiftGrid->Columns().SetPreferredOrder(kGiftColumns);
   GiftGrid->SetCellSelect(false);
+  GiftGrid->DataSource()->SetNegativeInRed(QStringLiteral("Stock"));
   GiftGrid->OnDblClick = [this](QObject*) { btnGiftPick1Click(); };
   GiftGrid->View()->installEventFilter(this);
 
@@ -149,9 +152,7 @@ void TPresentAddFrm::btnGiftPick1Click() {
   if (!gifts->Active() || gifts->IsEmpty()) return;
   const RGift gift = gifts_->AsData();
   const int qty = edtGiftQty1->AsInteger();
-  const QString refusal = RedemptionRefusal(member_, gift, qty, items_->GetItems());
-  if (!refusal.isEmpty()) {
-    MessageBox().Show(TMsgKind::Warning, QStringLiteral("\r\n%1\t").arg(refusal), TMsgButtons::Ok);
+  if (!MayAdd(gift, qty)) {
     edtGiftQty1->selectAll();
     edtGiftQty1->setFocus();
     return;
@@ -160,6 +161,26 @@ void TPresentAddFrm::btnGiftPick1Click() {
   items->Append();
   items_->SetAsData(NewPresent(member_, gift, qty));
   items->Post();
+}
+
+// What closing without saving would lose: the items collected.
+QStringList TPresentAddFrm::InputState() const {
+  QStringList state;
+  for (const RPresent& item : items_->GetItems())
+    state << QStringLiteral("%1 %2").arg(item.GiftId).arg(item.Qty.value_or(0));
+  return state;
+}
+
+bool TPresentAddFrm::MayAdd(const RGift& gift, int qty) {
+  const RPresents collected = items_->GetItems();
+  const QString refusal = RedemptionRefusal(member_, gift, qty, collected);
+  if (!refusal.isEmpty()) {
+    MessageBox().Show(TMsgKind::Warning, QStringLiteral("\r\n%1\t").arg(refusal), TMsgButtons::Ok);
+    return false;
+  }
+  const QString question = StockShortQuestion(gift, qty, collected);
+  return question.isEmpty() || MessageBox().Show(TMsgKind::Confirmation, question,
+                                                 TMsgButtons::OkCancel) == TMsgResult::Ok;
 }
 
 void TPresentAddFrm::Button6Click() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/domain/Gift.h"
 #include "core/domain/Member.h"
 #include "core/domain/Present.h"
 #include "ui/forms/BaseForm.h"
@@ -16,8 +17,9 @@ class TqdGridcx;
 // The window in which the operator collects gifts for a member: searches the gift catalogue,
 // adds the focused gift with a quantity (as often as wanted) and confirms. The items are stored
 // together by the save handler; the window closes only when that stored them, otherwise it stays
-// open with the items and the reason. A gift is not added when the card's points or the gift's
-// stock do not cover it together with the items collected before.
+// open with the items and the reason. A gift is not added when the card's points do not cover it
+// together with the items collected before; more pieces than the gift has in stock are asked
+// about first. Closing with collected items asks before they are dropped.
 class TPresentAddFrm : public TaFrm {
   Q_OBJECT
  public:
@@ -49,11 +51,14 @@ class TPresentAddFrm : public TaFrm {
   QPushButton* Button8;
 
  protected:
+  QStringList InputState() const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* CreateGiftPanel();
   QWidget* CreateItemPanel();
+  // Whether the gift may be added: the card's points must cover it, a short stock is asked about.
+  bool MayAdd(const RGift& gift, int qty);
 
   RMember member_;
   TSaveHandler onSave_;

@@ -261,6 +261,13 @@ void TDBConfigFrm::BuildPostgresPage() {
   form.Stretch();
 }
 
+void TDBConfigFrm::ShowAsSetting() {
+  for (const char* warning : {"Image1", "Label10", "Label11", "Label12"})
+    if (auto* label = findChild<QLabel*>(QLatin1String(warning))) label->hide();
+  if (auto* note = findChild<QLabel*>(QStringLiteral("Label13")))
+    note->setText(QStringLiteral("数据库连接参数 (保存后重新启动程序生效):"));
+}
+
 void TDBConfigFrm::ShowRecord() {
   const TConfiger& c = *configer_;
   mssqlServerEdit1->setText(c.mssqlServer);

@@ -32,6 +32,9 @@ class TDBConfigFrm : public TaFrm {
   QString GetConnectionString() { return configer_->GetConnectionString(); }
   // Fills the controls from the configuration; the smart connection always starts unchecked.
   void ShowRecord();
+  // Opened from the options rather than after a failed connection: no warning, and a note that
+  // a change works from the next start.
+  void ShowAsSetting();
   // The OK handling: copies the controls into the configuration and saves it. False, after
   // telling the operator, when the chosen kind's port is not a port number; nothing is saved
   // then and the dialog stays open.

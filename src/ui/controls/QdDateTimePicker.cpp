@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "core/base/Clock.h"
@@ -15,13 +16,34 @@ constexpr int kCheckBoxRoom = 18;
 TqdDateTimePicker::TqdDateTimePicker(QWidget* parent) : QDateTimeEdit(parent) {
   SetKind(dtkDate);
   setCalendarPopup(true);
-  setDateTime(TClock::Now());
+  SetQuietly(TClock::Now());
+  // A date the operator changes is a value: typed, stepped or chosen in the calendar.
+  connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+    if (!settingValue_) SetChecked(true);
+  });
+}
+
+void TqdDateTimePicker::SetQuietly(const QDateTime& value) {
+  const bool before = settingValue_;
+  settingValue_ = true;
+  setDateTime(value);
+  settingValue_ = before;
+}
+
+void TqdDateTimePicker::SetTimeQuietly(const QTime& value) {
+  const bool before = settingValue_;
+  settingValue_ = true;
+  setTime(value);
+  settingValue_ = before;
 }
 
 void TqdDateTimePicker::SetKind(TKind kind) {
   const QDateTime kept = dateTime();
+  const bool before = settingValue_;
+  settingValue_ = true;
   setDisplayFormat(kind == dtkDate ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("hh:mm:ss"));
   setDateTime(kept);
+  settingValue_ = before;
 }
 
 void TqdDateTimePicker::SetShowCheckbox(bool show) {
@@ -68,11 +90,11 @@ QVariant TqdDateTimePicker::AsDate() const {
 void TqdDateTimePicker::SetAsDate(const QVariant& value) {
   const QDateTime given = VarToDateTime(value);
   if (!given.isValid()) {
-    setDateTime(TClock::Now());
+    SetQuietly(TClock::Now());
     SetChecked(false);
     return;
   }
-  setDateTime(given);
+  SetQuietly(given);
   SetChecked(true);
 }
 
@@ -82,19 +104,31 @@ QVariant TqdDateTimePicker::AsTime() const {
 
 void TqdDateTimePicker::SetAsTime(const QVariant& value) {
   if (value.typeId() == QMetaType::QTime && value.toTime().isValid()) {
-    setTime(value.toTime());
+    SetTimeQuietly(value.toTime());
     SetChecked(true);
     return;
   }
   const QDateTime given = VarToDateTime(value);
   if (given.isValid()) {
-    setDateTime(given);
+    SetQuietly(given);
     SetChecked(true);
   } else if (checkBox_) {
     SetChecked(false);
   } else {
-    setDateTime(TClock::Now());
+    SetQuietly(TClock::Now());
   }
+}
+
+void TqdDateTimePicker::keyPressEvent(QKeyEvent* event) {
+  if (checkBox_ && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    SetChecked(!Checked());
+    event->accept();
+    return;
+  }
+  // A digit typed into a cleared picker gives it a value even when it keeps the date shown.
+  const QString typed = event->text();
+  if (checkBox_ && typed.size() == 1 && typed[0].isDigit()) SetChecked(true);
+  QDateTimeEdit::keyPressEvent(event);
 }
 
 void TqdDateTimePicker::focusInEvent(QFocusEvent* event) {

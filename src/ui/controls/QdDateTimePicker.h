@@ -6,7 +6,9 @@
 class QCheckBox;
 
 // The program's date-time picker. It may show a check box; a picker whose check box is clear
-// holds no value and reads Null. The focused picker is painted aqua.
+// holds no value and reads Null. Changing the date in any way (typing, the arrow keys, the
+// calendar) ticks the check box, and Space toggles it, so the keyboard alone can give or take
+// the value. The focused picker is painted aqua.
 class TqdDateTimePicker : public QDateTimeEdit {
   Q_OBJECT
  public:
@@ -33,6 +35,7 @@ class TqdDateTimePicker : public QDateTimeEdit {
   void SetAsTime(const QVariant& value);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -40,6 +43,10 @@ class TqdDateTimePicker : public QDateTimeEdit {
  private:
   bool Open() const { return !checkBox_ || Checked(); }
   void ShowCheckState();
+  // Sets the value from the program, which leaves the check box as it is.
+  void SetQuietly(const QDateTime& value);
+  void SetTimeQuietly(const QTime& value);
 
   QCheckBox* checkBox_ = nullptr;
+  bool settingValue_ = false;
 };

@@ -103,6 +103,7 @@ TConsumeEditFrm::TConsumeEditFrm(QWidget* parent)
   CreatePickPanel();
   SetDefaultButton(Button4);
   SetCancelButton(Button5);
+  SetAskBeforeDiscarding(true);
   edtCommodityKey1->clear();
   edtCommodityKey1->setFocus();
 }
@@ -269,6 +270,20 @@ void TConsumeEditFrm::ShowCardLabels() {
   lblConsume1->SetAsString(member_.Consume.ToString());
 }
 
+// What closing without saving would lose: the bill's entries and lines, not the commodity keyword.
+QStringList TConsumeEditFrm::InputState() const {
+  QStringList state = {edtBizdate1->text(), edtBiztime1->text(), edtJifund1->currentText(),
+                       edtNotes1->text()};
+  for (const RConsumedl& line : lines_->GetLines())
+    state << QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(line.CommId)
+                 .arg(line.Price.value_or(TMoney()).Cents())
+                 .arg(line.Qty)
+                 .arg(line.Discount)
+                 .arg(line.dlNote);
+  return state;
+}
+
 // A top-up while the bill is open: the card's figures are read again, so that the settlement
 // and the balance check work with the money just paid in.
 void TConsumeEditFrm::Button7Click() {
@@ -331,8 +346,8 @@ void TConsumeEditFrm::Button4Click() {
 
 void TConsumeEditFrm::Button6Click() {
   const RConsume bill = ReadRecord();
-  const TMoney due = bill.Shldfund.value_or(TMoney());
-  const TSettlement settlement{BalanceBefore(member_, stored_), due, bill.Payfund.value_or(due)};
+  const TSettlement settlement =
+      ProposedSettlement(bill, member_, BalanceBefore(member_, stored_), TCounterSettings::Read());
   TReceiptPrinter::Preview(
       MakeReceipt(bill, member_, settlement, gCompany ? gCompany->CompanyName : QString()), this);
 }

@@ -91,6 +91,7 @@ class TConsumeEditFrm : public TaFrm {
   QPushButton* Button11;
 
  protected:
+  QStringList InputState() const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

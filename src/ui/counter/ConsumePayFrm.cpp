@@ -8,13 +8,16 @@
 #include "core/base/Command.h"
 #include "core/base/Errors.h"
 #include "core/base/MessageBox.h"
+#include "core/config/Company.h"
+#include "core/lists/Receipt.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/controls/QdLabel.h"
+#include "ui/counter/ReceiptPrinter.h"
 #include "ui/forms/FormLayout.h"
 
 namespace {
 
-const QSize kFormSize(393, 325);
+const QSize kFormSize(470, 325);
 
 std::optional<TMoney> CashOf(const QString& text) {
   if (text.trimmed().isEmpty()) return TMoney();
@@ -43,6 +46,8 @@ TConsumePayFrm::TConsumePayFrm(QWidget* parent) : TaFrm(parent) {
   auto* panel = new QWidget(this);
   txtPayBalance1 = Figure(panel, "txtPayBalance1", "blue");
   txtPayConsume1 = Figure(panel, "txtPayConsume1", "red");
+  txtPayCard1 = Figure(panel, "txtPayCard1", "blue");
+  txtPayCard1->setMinimumWidth(90);
   edtPayCash1 = new TqdEdit(panel);
   edtPayCash1->setObjectName(QStringLiteral("edtPayCash1"));
   edtPayCash1->SetEditType(etNumber);
@@ -53,7 +58,10 @@ TConsumePayFrm::TConsumePayFrm(QWidget* parent) : TaFrm(parent) {
   TFormLayout form(panel);
   form.Row(QStringLiteral("卡内金额:"), txtPayBalance1);
   form.Row(QStringLiteral("消费金额:"), txtPayConsume1);
-  form.Row(QStringLiteral("现金支付:"), edtPayCash1).Width(150);
+  // What the card pays and what the cash pays, side by side.
+  form.Row(QStringLiteral("卡内支付:"), txtPayCard1)
+      .Then(QStringLiteral("现金支付:"), edtPayCash1)
+      .Width(120);
   form.Row(QStringLiteral("找零:"), txtPayChange1);
   form.Row(QStringLiteral("卡内余额:"), txtPayBalance2);
   form.Stretch();
@@ -89,7 +97,9 @@ void TConsumePayFrm::ShowRecord(const RConsume& bill, const RMember& member, TMo
   balance_ = balanceBefore;
   txtPayBalance1->SetAsString(balance_.ToString());
   txtPayConsume1->SetAsString(bill.Shldfund.value_or(TMoney()).ToString());
-  const TMoney cash = bill.Payfund.value_or(bill.Shldfund.value_or(TMoney()));
+  Settings = TCounterSettings::Read();
+  const TMoney cash = ProposedSettlement(bill, member, balanceBefore, Settings).Cash;
+  // Nothing to pay in cash shows an empty field: Enter lets the card pay.
   edtPayCash1->setText(cash.IsZero() ? QString() : cash.ToString());
   edtPayCash1Change();
   // The operator confirms the amount with Enter or types over it.
@@ -105,20 +115,31 @@ TSettlement TConsumePayFrm::Settlement() const {
 
 void TConsumePayFrm::edtPayCash1Change() {
   if (!CashOf(edtPayCash1->text())) {
+    txtPayCard1->clear();
     txtPayChange1->clear();
     txtPayBalance2->clear();
     return;
   }
   const TSettlement settlement = Settlement();
+  txtPayCard1->SetAsString(settlement.CardPaid().ToString());
   txtPayChange1->SetAsString(settlement.Change().ToString());
   txtPayBalance2->SetAsString(settlement.BalanceAfter().ToString());
 }
 
+bool TConsumePayFrm::ConfirmCardFigures(const TSettlement& settlement, const RConsume& bill) {
+  const auto ask = [](const QString& question) {
+    return question.isEmpty() || MessageBox().Show(TMsgKind::Confirmation, question,
+                                                   TMsgButtons::OkCancel) == TMsgResult::Ok;
+  };
+  if (ExceedsStoredValue(member_, settlement) && !ask(ExceedsStoredValueQuestion())) return false;
+  const qint64 storedPoints = bill.Id > 0 ? TConsumeSet::StoredPoints(bill.Id) : 0;
+  return ask(ScoreBelowZeroQuestion(QStringLiteral("修改后"), member_.Score,
+                                    ScoreAfterBill(member_.Score, storedPoints, bill.Point)));
+}
+
 bool TConsumePayFrm::btnPayOk1Click() {
   const TSettlement settlement = Settlement();
-  if (ExceedsStoredValue(member_, settlement) &&
-      MessageBox().Show(TMsgKind::Confirmation, ExceedsStoredValueQuestion(),
-                        TMsgButtons::OkCancel) != TMsgResult::Ok) {
+  if (!ConfirmCardFigures(settlement, bill_)) {
     edtPayCash1->selectAll();
     edtPayCash1->setFocus();
     return false;
@@ -129,5 +150,23 @@ bool TConsumePayFrm::btnPayOk1Click() {
   if (!OnSave) return false;
   if (!RunSave([&] { return OnSave(bill); })) return false;
   bill_ = bill;
+  PrintAfterSave(settlement);
   return true;
+}
+
+// The bill is stored: a printing fault is told and the window still closes.
+void TConsumePayFrm::PrintAfterSave(const TSettlement& settlement) {
+  if (Settings.Printing == TReceiptPrinting::Never) return;
+  try {
+    if (Settings.Printing == TReceiptPrinting::Ask &&
+        MessageBox().Show(TMsgKind::Confirmation, QStringLiteral("\r\n消费已保存, 打印小票吗?\t"),
+                          TMsgButtons::YesNo) != TMsgResult::Yes)
+      return;
+    TReceiptPrinter::Print(
+        MakeReceipt(bill_, member_, settlement, gCompany ? gCompany->CompanyName : QString()),
+        this);
+  } catch (const EAbort&) {
+  } catch (const EError& error) {
+    ShowInfo(QStringLiteral("消费已保存, 小票没有打印.\r\n原因: %1").arg(error.Message()));
+  }
 }

@@ -12,9 +12,11 @@ class TqdEdit;
 class TqdLabel;
 
 // The settlement window ("结算") of a bill: the card's balance before the bill, the amount due,
-// the cash paid, the change and the balance after. It opens with the cash field focused and its
-// amount selected; Enter saves. A stored-value card that would pay more than it holds is asked
-// about first. The window closes only when the bill was saved.
+// what the card pays beside the cash paid, the change and the balance after. The cash starts at
+// what the settings propose for the card's kind (a stored-value card pays from its balance, other
+// cards in cash), focused and selected; Enter saves. A stored-value card that would pay more than
+// it holds is asked about first, and so is a bill that leaves the card's points below zero. The
+// window closes only when the bill was saved; a receipt is printed then as the settings say.
 class TConsumePayFrm : public TaFrm {
   Q_OBJECT
  public:
@@ -23,8 +25,10 @@ class TConsumePayFrm : public TaFrm {
   explicit TConsumePayFrm(QWidget* parent = nullptr);
 
   // The bill to settle on the member's card, whose balance before the bill is given. The cash
-  // field shows the cash recorded with the bill, or the amount due for a bill without one.
+  // field shows the cash recorded with a stored bill, or the proposal for the card's kind.
   void ShowRecord(const RConsume& bill, const RMember& member, TMoney balanceBefore);
+  // The settings the window proposes and prints by; read from the database when shown.
+  TCounterSettings Settings;
   // The figures as entered; a cash text that is not an amount raises an error.
   TSettlement Settlement() const;
   // Shows the change and the balance after for the cash as typed.
@@ -37,6 +41,7 @@ class TConsumePayFrm : public TaFrm {
 
   TqdLabel* txtPayBalance1;
   TqdLabel* txtPayConsume1;
+  TqdLabel* txtPayCard1;
   TqdEdit* edtPayCash1;
   TqdLabel* txtPayChange1;
   TqdLabel* txtPayBalance2;
@@ -44,6 +49,11 @@ class TConsumePayFrm : public TaFrm {
   QPushButton* btnPayCancel1;
 
  private:
+  // Asks before a save that leaves the card without enough balance or points; false when the
+  // operator declines.
+  bool ConfirmCardFigures(const TSettlement& settlement, const RConsume& bill);
+  void PrintAfterSave(const TSettlement& settlement);
+
   RConsume bill_;
   RMember member_;
   TMoney balance_;

@@ -32,6 +32,7 @@
 #include "core/operators/Operator.h"
 #include "ui/app/Mall.h"
 #include "ui/app/Project.h"
+#include "ui/config/OptionsFrm.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/controls/QdLabel.h"
 #include "ui/controls/QdPopupMenu.h"
@@ -148,11 +149,19 @@ void TmainFrm::CreateActions() {
   // The catalogue windows close with the main window.
   NewAction("CommodityListAction1", "商品资料", [this] { Tmall::ShowCommodities(this); });
   NewAction("GiftListAction1", "礼品资料", [this] { Tmall::ShowGifts(this); });
+  // The top-up starts on the member shown: the one focused in the member panel, else the one
+  // served.
   NewAction("CardChargeAction1", "会卡充值", [this] {
-    if (Tmall::ChargeCard(this)) RefreshMemberSummary();
+    const RMember member = CardCommandMember();
+    if (!RequireMember(member)) return;
+    if (Tmall::ChargeMember(member, this)) {
+      memberList_->ShowStored(member.MemberId);
+      RefreshMemberSummary();
+    }
   });
   NewAction("ConsumeAddAction1", "添加消费",
             billEditor ? std::function<void()>([this] {
+              if (!RequireMember(currentMember_)) return;
               billList_->AddBill(currentMember_);
               ShowBillLines(true);
               RefreshMemberSummary();
@@ -192,6 +201,13 @@ void TmainFrm::CreateActions() {
   NewAction("ReportAction1", "统计报表", [this] { TReportFrm::ShowNew(this); });
 }
 
+bool TmainFrm::RequireMember(const RMember& member) {
+  if (member.CardId > 0) return true;
+  ShowInfo(QStringLiteral("请先查找会员"));
+  SelectKeyText(edtMemberPickKey1);
+  return false;
+}
+
 RMember TmainFrm::CardCommandMember() const {
   const bool memberPanel = Panels->currentWidget() == pnlMemberList1;
   if (memberPanel && memberList_->DataSet()->Active() && !memberList_->DataSet()->IsEmpty())
@@ -212,7 +228,7 @@ QMenuBar* TmainFrm::CreateMenu() {
   item(file, "公司信息", [] { Tmall::EditCompany(); });
   item(file, "操作员及权限", [] { Tmall::ManageOperators(); });
   file->addSeparator();
-  item(file, "选项设置", nullptr);
+  item(file, "选项设置", [this] { TOptionsFrm::Execute(this); });
   file->addSeparator();
   item(file, "初始化数据...", [this] { Tmall::ClearData(this); });
   item(file, "备份与恢复", [this] { Tmall::OpenBackup(this); });
@@ -320,6 +336,7 @@ QWidget* TmainFrm::CreateMemberSummary() {
       {"联系地址:", txtLinkaddr1},  {"备注:", txtOtherNote1}};
   int index = 0;
   for (const auto& [caption, value] : pairs) {
+    summaryLabels_ << value;
     const int row = index / 4;
     const int column = (index % 4) * 2;
     grid->addWidget(new QLabel(QString::fromUtf8(caption)), row, column, Qt::AlignRight);
@@ -376,6 +393,7 @@ QWidget* TmainFrm::CreateConsumePanel() {
   connect(addBill, &QPushButton::clicked, addBillAction, &QAction::trigger);
   barLayout->addWidget(addBill);
   barLayout->addWidget(Button("兑换礼品", [this] {
+    if (!RequireMember(currentMember_)) return;
     Tmall::RedeemGifts(currentMember_, this);
     RefreshMemberSummary();
   }));
@@ -514,6 +532,12 @@ void TmainFrm::RefreshMemberSummary() {
 }
 
 void TmainFrm::ShowMemberSummary(const RMember& member) {
+  currentMember_ = member;
+  if (member.CardId <= 0) {
+    // No member: nothing to show, not even a state or a zero.
+    for (TqdLabel* label : summaryLabels_) label->clear();
+    return;
+  }
   txtCardNo1->SetAsString(member.CardNo);
   txtMemberName1->SetAsString(member.Name);
   txtCardtype1->SetAsString(member.TypeName);
@@ -533,7 +557,6 @@ void TmainFrm::ShowMemberSummary(const RMember& member) {
   txtBirthdate1->SetAsDateTime(member.Birthdate ? QVariant(*member.Birthdate) : QVariant());
   txtLinkaddr1->SetAsString(member.Address);
   txtOtherNote1->SetAsString(member.Notes);
-  currentMember_ = member;
 }
 
 void TmainFrm::ShowPickPanel(bool visible) {
@@ -567,6 +590,8 @@ void TmainFrm::btnMemberSearch1Click() {
   const std::optional<RCardLoss> replaced =
       found > 0 ? TCardLoss::ReplacedNumber(edtMemberPickKey1->text()) : std::nullopt;
   if (found == 0) {
+    // Nothing found serves nobody: no command may go on with the member shown before.
+    btnNull1Click();
     ShowInfo(QStringLiteral("没有找到相关会员记录, 请重新输入关键字后查询!"));
     SelectKeyText(edtMemberPickKey1);
   } else if (replaced) {

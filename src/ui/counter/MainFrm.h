@@ -102,6 +102,8 @@ class TmainFrm : public TaFrm {
   // Reading the next page when the grid is scrolled to its last row.
   void ReadOnAtTheEnd(TqdGridcx* grid, TMemberList* list);
   void ShowMemberSummary(const RMember& member);
+  // True when the member is there to serve; otherwise "请先查找会员" and the key field.
+  bool RequireMember(const RMember& member);
   // The member the card commands ("挂失", "补卡", "解除挂失") work on.
   RMember CardCommandMember() const;
 
@@ -114,5 +116,6 @@ class TmainFrm : public TaFrm {
   TqdGridcx* billGrid_ = nullptr;
   TqdGridcx* pickGrid_ = nullptr;
   RMember currentMember_;
+  QList<TqdLabel*> summaryLabels_;
   QList<QAction*> actions_;
 };

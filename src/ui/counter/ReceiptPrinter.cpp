@@ -8,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QToolBar>
 #include <algorithm>
 
@@ -140,6 +141,18 @@ std::optional<TReceiptPaper> TReceiptPrinter::ChoosePaper(QWidget* parent, bool 
   if (form.exec() != QDialog::Accepted) return std::nullopt;
   StoreReceiptPaper(form.Paper());
   return form.Paper();
+}
+
+void TReceiptPrinter::Print(const RReceipt& receipt, QWidget* parent) {
+  const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+  if (target.isNull())
+    throw EError(
+        QStringLiteral("没有找到打印机. 请在系统中安装打印机, 或用\"打印\"按钮预览后导出PDF."));
+  std::optional<TReceiptPaper> paper = ChoosePaper(parent);
+  if (!paper) return;
+  QPrinter printer(target, QPrinter::HighResolution);
+  SetUpPage(printer, receipt, *paper);
+  Render(printer, receipt, *paper);
 }
 
 void TReceiptPrinter::Preview(const RReceipt& receipt, QWidget* parent) {

@@ -23,6 +23,9 @@ class TReceiptPrinter {
   // The print preview, from which the operator prints, saves a PDF or changes the paper. The
   // paper is asked for the first time and remembered; cancelling that prints nothing.
   static void Preview(const RReceipt& receipt, QWidget* parent = nullptr);
+  // Prints the receipt on the system's default printer, on the stored paper (asked for the first
+  // time). A machine without a printer is told so and nothing is printed.
+  static void Print(const RReceipt& receipt, QWidget* parent = nullptr);
   // The stored paper; when none is stored yet (or always), the operator chooses one, which is
   // stored. Nothing when the operator cancels.
   static std::optional<TReceiptPaper> ChoosePaper(QWidget* parent, bool always = false);

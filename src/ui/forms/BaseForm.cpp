@@ -8,12 +8,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QWindow>
 
+#include "core/base/MessageBox.h"
 #include "core/forms/FormGeometry.h"
 #include "core/forms/HelpTopics.h"
 #include "ui/forms/FormFont.h"
@@ -132,8 +135,46 @@ void TaFrm::AddPickPanel(QWidget* panel, std::function<void()> close) {
   pickPanels_.append({panel, std::move(close)});
 }
 
+QStringList TaFrm::InputState() const {
+  QStringList state;
+  for (const QWidget* field : findChildren<QWidget*>()) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+      state << edit->text();
+    else if (const auto* combo = qobject_cast<const QComboBox*>(field))
+      state << combo->currentText();
+    else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
+      state << spin->text();
+    else if (const auto* check = qobject_cast<const QAbstractButton*>(field);
+             check && check->isCheckable())
+      state << (check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(field))
+      state << memo->toPlainText();
+    else if (const auto* rich = qobject_cast<const QTextEdit*>(field); rich && !rich->isReadOnly())
+      state << rich->toPlainText();
+  }
+  return state;
+}
+
+void TaFrm::MarkUnchanged() {
+  unchangedInput_ = InputState();
+}
+
+bool TaFrm::HasUnsavedChanges() const {
+  return askBeforeDiscarding_ && unchangedInput_ && InputState() != *unchangedInput_;
+}
+
+void TaFrm::reject() {
+  if (HasUnsavedChanges() &&
+      MessageBox().Show(TMsgKind::Confirmation,
+                        QStringLiteral("\r\n所做的修改还没有保存, 确定要放弃吗?\t"),
+                        TMsgButtons::OkCancel) != TMsgResult::Ok)
+    return;
+  QDialog::reject();
+}
+
 void TaFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (askBeforeDiscarding_ && !unchangedInput_) MarkUnchanged();
   if (placeAtCursor_ && isWindow() &&
       !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
     PlaceAtCursor();
@@ -178,6 +219,8 @@ void TaFrm::Cancel() {
     if (cancelButton_->isEnabled()) cancelButton_->click();
   } else if (isModal()) {
     reject();
+  } else if (closeOnEsc_) {
+    close();
   }
 }
 

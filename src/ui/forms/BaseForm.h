@@ -5,13 +5,17 @@
 #include <QList>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 // The base of every window of the program: the form font, F1 help from any control, opening
 // centred on the mouse cursor, and resizing by the edges when the form has no border.
 // Keys follow one rule in every form: Enter in a single-line field (an edit, a combo box, a spin
 // box, a check box) moves to the next field in tab order and, in the last field, presses the
 // default button; Enter on a focused button clicks it. Esc first closes a floating pick panel
-// that is open; otherwise it presses the cancel button, or cancels a modal form without one.
+// that is open; otherwise it presses the cancel button, or cancels a modal form without one, or
+// closes a list window. An editor that asks before discarding asks whenever it closes without
+// saving (Esc, its cancel button, the close box) while the operator's input differs from what
+// it showed when it opened.
 // The topic of a form's help page is its object name without the last three characters, so
 // every form sets its object name ("MemberEditFrm").
 class TaFrm : public QDialog {
@@ -35,8 +39,20 @@ class TaFrm : public QDialog {
   // Whether showing the form places it at the mouse cursor (the default) or leaves it where the
   // form put itself.
   void SetPlaceAtCursor(bool place) { placeAtCursor_ = place; }
+  // Esc closes the window when it has no cancel button and is not modal (list windows).
+  void SetCloseOnEsc(bool close) { closeOnEsc_ = close; }
+  // Makes closing without saving ask while the input has changed ("所做的修改还没有保存...").
+  void SetAskBeforeDiscarding(bool ask) { askBeforeDiscarding_ = ask; }
+  // Takes the input as it stands as unchanged; done by itself when the form is first shown.
+  void MarkUnchanged();
+  bool HasUnsavedChanges() const;
+  // Closes with Cancel; asks first when unsaved input would be lost.
+  void reject() override;
 
  protected:
+  // The operator's input as comparable texts: the value of every field of the form. A form with
+  // more to lose than its fields (the lines of a bill) gives its own.
+  virtual QStringList InputState() const;
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -58,6 +74,9 @@ class TaFrm : public QDialog {
   QPointer<QAbstractButton> defaultButton_;
   QList<TPickPanel> pickPanels_;
   bool placeAtCursor_ = true;
+  bool closeOnEsc_ = false;
+  bool askBeforeDiscarding_ = false;
+  std::optional<QStringList> unchangedInput_;
 };
 
 // Whether Enter in the widget follows the form's rule for single-line fields.

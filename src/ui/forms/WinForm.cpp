@@ -6,5 +6,6 @@ TWinFrm::TWinFrm(QWidget* parent) : TaFrm(parent) {
                  Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
+  SetCloseOnEsc(true);
   resize(638, 437);
 }

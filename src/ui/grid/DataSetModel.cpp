@@ -1,5 +1,6 @@
 #include "ui/grid/DataSetModel.h"
 
+#include <QColor>
 #include <QFont>
 
 #include "core/base/Command.h"
@@ -128,6 +129,11 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
         if (!ShowsCheckBox(index.column())) return {};
         return VarToBool(dataSet_->ValueAt(index.row(), field->Index())) ? Qt::Checked
                                                                          : Qt::Unchecked;
+      case Qt::ForegroundRole:
+        if (!negativeInRed_.contains(field->FieldName(), Qt::CaseInsensitive) ||
+            !(VarToFloat(dataSet_->ValueAt(index.row(), field->Index())) < 0))
+          return {};
+        return QColor(Qt::red);
       case Qt::TextAlignmentRole:
         return field->IsNumeric() ? int(Qt::AlignRight | Qt::AlignVCenter)
                                   : int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -138,6 +144,10 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     // A display handler that fails leaves the cell empty rather than failing every repaint.
     return {};
   }
+}
+
+void TDataSetModel::SetNegativeInRed(const QString& fieldName) {
+  negativeInRed_ << fieldName;
 }
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -38,6 +38,8 @@ class TDataSetModel : public QAbstractTableModel {
   void SetColumnText(int column, bool editable);
   // Boolean fields show check boxes unless their column was set to text.
   void SetCheckBoxes(bool on);
+  // The field's figures below zero show in red.
+  void SetNegativeInRed(const QString& fieldName);
   // Text shown after the caption (a sort marker).
   void SetHeaderSuffix(int column, const QString& suffix);
 
@@ -76,4 +78,5 @@ class TDataSetModel : public QAbstractTableModel {
   bool checkBoxes_ = true;
   QHash<int, bool> textColumns_;  // column -> editable
   QHash<int, QString> headerSuffixes_;
+  QStringList negativeInRed_;
 };

@@ -52,6 +52,7 @@ std::optional<QDateTime> OptionalDate(const QVariant& value) {
 
 TMemberEditFrm::TMemberEditFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("MemberEditFrm"));
+  SetAskBeforeDiscarding(true);
   setFixedSize(kFormSize);
   QWidget* panel = ClientPanel();
   auto* columns = new QHBoxLayout(panel);

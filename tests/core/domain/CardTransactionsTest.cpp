@@ -86,9 +86,10 @@ TEST_P(CardTransactionsTest, RedemptionBatchRecomputesEveryCardItTouchesAndMoves
   EXPECT_FALSE(TPresentSet::Delete(batch[0].Id));
 }
 
-// A batch that would leave a card without enough points or a gift without enough stock is
-// refused as a whole, with the reason; every point and every piece available may be spent.
-TEST_P(CardTransactionsTest, RedemptionsBeyondPointsOrStockAreRefusedWhole) {
+// A batch that would leave a card without enough points is refused as a whole, with the reason;
+// every point may be spent. A gift's stock is taken but never refuses: a shop that keeps no gift
+// stock redeems all the same, and the stock goes below zero.
+TEST_P(CardTransactionsTest, RedemptionsBeyondPointsAreRefusedWholeAndStockMayRunOut) {
   const int card = CardWithPoints("张三", "A001", 100);
   const RGift cup = AddGift("水杯", 10, 10);
   const RGift vase = AddGift("花瓶", 50, 1);
@@ -99,8 +100,6 @@ TEST_P(CardTransactionsTest, RedemptionsBeyondPointsOrStockAreRefusedWhole) {
   const Case cases[] = {
       {{Redemption(card, vase.Id, 1, 50), Redemption(card, cup.Id, 6, 60)},
        "会员卡 A001 的积分不足: 现有 100 分, 这次兑换要用 110 分."},
-      {{Redemption(card, cup.Id, 1, 10), Redemption(card, vase.Id, 2, 100)},
-       "礼品\"花瓶\"的库存不足: 现有 1, 这次兑换要用 2."},
       {{Redemption(card, cup.Id, -1, -10)}, "兑换数量和兑换分数不能小于零."},
   };
   for (const Case& c : cases) {
@@ -118,11 +117,13 @@ TEST_P(CardTransactionsTest, RedemptionsBeyondPointsOrStockAreRefusedWhole) {
     EXPECT_EQ(Stock(vase.Id), 1);
   }
 
-  RPresents everything = {Redemption(card, vase.Id, 1, 50), Redemption(card, cup.Id, 5, 50)};
+  RPresents everything = {Redemption(card, vase.Id, 2, 50), Redemption(card, cup.Id, 5, 50)};
   ASSERT_TRUE(TPresentSet::Save(everything));
   EXPECT_TOTALS(card, 0, 0, 0);
-  EXPECT_EQ(Stock(vase.Id), 0);
+  EXPECT_EQ(Stock(vase.Id), -1);
   EXPECT_EQ(Stock(cup.Id), 5);
+  ASSERT_TRUE(TPresentSet::Delete(everything[0].Id));
+  EXPECT_EQ(Stock(vase.Id), 1);
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(CardTransactionsTest);

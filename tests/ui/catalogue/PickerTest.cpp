@@ -52,7 +52,7 @@ TEST_P(MemberPickerTest, SearchFieldAndValueNarrowTheRowsAndOkHandsTheMemberOver
     Activate(dialog);
     EXPECT_EQ(picker.windowTitle(), "选择");
     EXPECT_EQ(picker.Grid->Tag, 1006);
-    EXPECT_EQ(picker.Grid->SelectedCount(), 1);          // the current member, as a whole row
+    EXPECT_EQ(picker.Grid->SelectedCount(), 0);          // the card is chosen, not proposed
     EXPECT_EQ(picker.SrchCombo1->findText("密码"), -1);  // hidden fields are not offered
     ChooseField(picker, "会员姓名");
     EXPECT_TRUE(picker.edtValue1->hasFocus());
@@ -81,8 +81,15 @@ TEST_P(MemberPickerTest, SearchFieldAndValueNarrowTheRowsAndOkHandsTheMemberOver
     EXPECT_EQ(Names(picker).size(), 4);
     TypeText(picker.edtValue1, "A00");
     EXPECT_EQ(Names(picker), QStringList({"王一", "王二"}));
-    picker.Grid->DataSet()->Last();
-    picker.btnOk1->click();
+    // Enter alone picks nobody; the first arrow key chooses the row the grid stands on.
+    QTest::keyClick(picker.edtValue1, Qt::Key_Return);
+    QWidget* grid = picker.Grid->View();
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(picker.isVisible());
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
   }});
   EXPECT_TRUE(cardEdit.PickMember());
   EXPECT_TRUE(operatorAtScreen.Done());

@@ -15,6 +15,7 @@
 #include "core/base/Command.h"
 #include "core/lists/CardLists.h"
 #include "core/lists/Lists.h"
+#include "core/operators/Operator.h"
 #include "ui/app/Mall.h"
 #include "ui/catalogue/PickerFrm.h"
 #include "ui/catalogue/RecordEdit.h"
@@ -59,11 +60,14 @@ class ChargeEditFrmTest : public DomainTest {
   static void ClickLater(QPushButton* button) {
     QTimer::singleShot(0, button, &QPushButton::click);
   }
+  // Goes to the card's row, chooses it and presses Enter.
   static TStep PickCard(const QString& cardNo) {
     return [cardNo](QDialog& dialog) {
       auto& picker = Form<TPickerFrm>(dialog);
       ASSERT_TRUE(picker.Grid->DataSet()->Locate("CardNo", {cardNo}));
-      QTest::keyClick(picker.Grid->View(), Qt::Key_Return);
+      QTableView* grid = picker.Grid->View();
+      grid->selectRow(grid->currentIndex().row());
+      QTest::keyClick(grid, Qt::Key_Return);
     };
   }
   static TStep LeavePicker() {
@@ -192,6 +196,111 @@ TEST_P(ChargeEditFrmTest, JournalListsEveryTopUpWithTheSumsOfPaidAndBonus) {
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
+}
+
+// The card typed by its number: Enter finds that very card; a part of a number opens the picker
+// on the cards it finds with none chosen, so that Enter, Enter tops up nobody; typing over a
+// chosen card drops it. The top-up is handled by the operator logged in.
+TEST_P(ChargeEditFrmTest, CardTypedByNumberIsThatCardAndNeverAStranger) {
+  const int third = AddMember("王五", "C0301").CardId;
+  AddMember("赵六", "C0302");
+  TOperator clerk;
+  clerk.Name = "收银员乙";
+  TOperator* previous = std::exchange(gOperator, &clerk);
+  RMember shown;
+  ASSERT_TRUE(TMemberSet::LoadById(first, shown));
+  const auto typeCard = [](TChargeEditFrm& form, const QString& text) {
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    QTest::mouseClick(form.edtCardCode1, Qt::LeftButton);
+    EXPECT_TRUE(form.edtCardCode1->hasFocus());  // the box takes the focus when clicked
+    form.edtCardCode1->selectAll();
+    TypeText(form.edtCardCode1, text);
+  };
+  TModalScript operatorAtScreen({
+      [&](QDialog& dialog) {
+        auto& form = Form<TChargeEditFrm>(dialog);
+        EXPECT_EQ(Figures(form), firstFigures);  // the member handed in
+        EXPECT_EQ(form.edtHandman1->text(), "收银员乙");
+        typeCard(form, "B002");
+        EXPECT_EQ(form.txtMemberName1->text(), "");  // typed over: no card until found
+        QTest::keyClick(form.edtCardCode1, Qt::Key_Return);
+        EXPECT_EQ(form.txtMemberName1->text(), "李四");
+        EXPECT_EQ(form.focusWidget(), form.edtCharfund1) << NameOf(form.focusWidget());
+        typeCard(form, "C030");
+        QTimer::singleShot(0, form.edtCardCode1,
+                           [&form] { QTest::keyClick(form.edtCardCode1, Qt::Key_Return); });
+      },
+      [&](QDialog& dialog) {
+        auto& picker = Form<TPickerFrm>(dialog);
+        EXPECT_EQ(picker.Grid->RowCount(), 2);
+        EXPECT_EQ(picker.Grid->SelectedCount(), 0);
+        QTest::keyClick(picker.edtValue1, Qt::Key_Return);
+        QTest::keyClick(picker.Grid->View(), Qt::Key_Return);
+        EXPECT_TRUE(picker.isVisible());  // Enter, Enter picks nobody
+        QTest::keyClick(picker.Grid->View(), Qt::Key_Escape);
+      },
+      [&](QDialog& dialog) {
+        auto& form = Form<TChargeEditFrm>(dialog);
+        EXPECT_EQ(form.txtMemberName1->text(), "");
+        EXPECT_EQ(form.focusWidget(), form.edtCardCode1) << NameOf(form.focusWidget());
+        form.OkBtn1->click();
+        EXPECT_EQ(messages->LastText(), "\r\n必须选择会卡.\t\t");
+        typeCard(form, "999");
+        QTest::keyClick(form.edtCardCode1, Qt::Key_Return);
+        EXPECT_EQ(messages->LastText(), "\r\n没有找到与 \"999\" 相关的会员记录.\t");
+        typeCard(form, "C0301");
+        QTest::keyClick(form.edtCardCode1, Qt::Key_Return);
+        EXPECT_EQ(form.txtMemberName1->text(), "王五");
+        TypeText(form.edtCharfund1, "60");
+        form.OkBtn1->click();
+      },
+  });
+  EXPECT_TRUE(Tmall::ChargeMember(shown));
+  EXPECT_TRUE(operatorAtScreen.Done());
+  gOperator = previous;
+  EXPECT_TOTALS(third, 60, 0, 0);
+  EXPECT_TOTALS(first, 50, 0, 0);
+  EXPECT_EQ(Scalar("select Handman from charges where CardId=:Id", {MakeParam("Id", third)}),
+            QVariant("收银员乙"));
+}
+
+// A discount or count card holds no money: a top-up on one is asked about first, and Cancel
+// stores nothing.
+TEST_P(ChargeEditFrmTest, TopUpOnACardThatHoldsNoMoneyIsAskedFirst) {
+  const struct {
+    int type;
+    const char* question;
+  } cases[] = {{0, "\r\n这是折扣卡, 确定充值吗?\t"}, {2, "\r\n这是计次卡, 确定充值吗?\t"}};
+  double balance = 0;
+  for (const auto& c : cases) {
+    RMember card;
+    ASSERT_TRUE(TMemberSet::LoadById(second, card));
+    card.TypeId = c.type;
+    ASSERT_TRUE(TMemberSet::Save(card));
+    TChargeEditFrm form;
+    form.OnSave = [](RCharge& charge) { return TChargeSet::Save(charge); };
+    form.ShowRecord(NewCharge(card));
+    OpenActive(form);
+    form.edtCharfund1->setText("10");
+    messages->Answers = {TMsgResult::Cancel};
+    form.OkBtn1->click();
+    EXPECT_EQ(messages->LastText(), c.question);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TOTALS(second, balance, 0, 0);
+    messages->Answers = {TMsgResult::Ok};
+    form.OkBtn1->click();
+    EXPECT_FALSE(form.isVisible());
+    balance += 10;
+  }
+  EXPECT_TOTALS(second, 20, 0, 0);
+  // A stored-value card is what a top-up is for: nothing to ask.
+  const int boxes = messages->Boxes.size();
+  ASSERT_TRUE(TopUp(first, 1));
+  RMember stored;
+  ASSERT_TRUE(TMemberSet::LoadById(first, stored));
+  EXPECT_EQ(ChargeCardKindQuestion(stored), "");
+  EXPECT_EQ(messages->Boxes.size(), boxes);
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(ChargeEditFrmTest);

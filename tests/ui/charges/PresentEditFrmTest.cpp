@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -15,10 +17,12 @@
 #include "core/lists/CardLists.h"
 #include "core/lists/CatalogueLists.h"
 #include "ui/app/Mall.h"
+#include "ui/catalogue/InfoListFrm.h"
 #include "ui/charges/PresentAddFrm.h"
 #include "ui/charges/PresentEditFrm.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/controls/QdLabel.h"
+#include "ui/grid/DataSetModel.h"
 #include "ui/grid/QdGridcx.h"
 
 namespace {
@@ -59,8 +63,9 @@ class PresentEditFrmTest : public DomainTest {
   RGift towel;
 };
 
-// "兑换礼品": the gifts collected are refused beyond the card's points or a gift's stock, stored
-// together, shown at once with the card's points, and a deletion asks first.
+// "兑换礼品": the gifts collected are refused beyond the card's points and asked about beyond a
+// gift's stock, stored together, shown at once with the card's points, and a deletion asks
+// first.
 TEST_P(PresentEditFrmTest, GiftsCollectedAreStoredTogetherWithinPointsAndStock) {
   TModalScript operatorAtScreen({
       [&](QDialog& dialog) {
@@ -88,7 +93,6 @@ TEST_P(PresentEditFrmTest, GiftsCollectedAreStoredTogetherWithinPointsAndStock) 
         };
         const Case refused[] = {
             {"水杯", "2", "\r\n积分不足: 卡内现有 100 分, 选中的礼品要用 120 分.\t"},
-            {"毛巾", "2", "\r\n礼品\"毛巾\"的库存不足: 现有 1, 选中的数量是 2.\t"},
             {"毛巾", "0", "\r\n兑换数量必须大于零.\t"},
         };
         for (const Case& c : refused) {
@@ -96,6 +100,10 @@ TEST_P(PresentEditFrmTest, GiftsCollectedAreStoredTogetherWithinPointsAndStock) 
           EXPECT_EQ(messages->LastText(), c.refusal);
           EXPECT_EQ(Rows(form.ItemGrid), 1);
         }
+        messages->Answers = {TMsgResult::Cancel};
+        AddItem(form, "毛巾", "2");
+        EXPECT_EQ(messages->LastText(), "\r\n礼品 毛巾 库存不足(现有 1), 确定兑换吗?\t");
+        EXPECT_EQ(Rows(form.ItemGrid), 1);
         AddItem(form, "毛巾", "1");
         ASSERT_EQ(Rows(form.ItemGrid), 2);
         EXPECT_EQ(form.ItemGrid->FooterSum(0).toLongLong(), 70);
@@ -128,7 +136,40 @@ TEST_P(PresentEditFrmTest, GiftsCollectedAreStoredTogetherWithinPointsAndStock) 
 
   // Without a member chosen there is nothing to redeem for.
   Tmall::RedeemGifts(NewMember());
-  EXPECT_EQ(messages->LastText(), "\r\n请先查询并选择会员, 再兑换礼品.\t");
+  EXPECT_EQ(messages->LastText(), "\r\n请先查找会员\t");
+}
+
+// A shop that keeps no gift stock: a new gift has none, the redemption asks and goes through,
+// the stock shows below zero in red in the gift list. Points stay strict.
+TEST_P(PresentEditFrmTest, GiftWithoutStockIsRedeemedAfterAskingAndShowsRedInTheList) {
+  const RGift pen = AddGift("P01", "钢笔", 40, 0);
+  TPresentList redemptions;
+  {
+    TPresentAddFrm form(member,
+                        [&](RPresents& presents) { return redemptions.SaveToList(presents); });
+    OpenActive(form);
+    messages->Answers = {TMsgResult::Ok};
+    AddItem(form, "钢笔", "2");
+    EXPECT_EQ(messages->LastText(), "\r\n礼品 钢笔 库存不足(现有 0), 确定兑换吗?\t");
+    ASSERT_EQ(Rows(form.ItemGrid), 1);
+    AddItem(form, "钢笔", "1");  // 120 points of 100: refused, not asked
+    EXPECT_EQ(messages->LastText(), "\r\n积分不足: 卡内现有 100 分, 选中的礼品要用 120 分.\t");
+    EXPECT_EQ(Rows(form.ItemGrid), 1);
+    form.btnPresentOk1->click();
+    EXPECT_FALSE(form.isVisible());
+  }
+  EXPECT_EQ(Stock(pen), -2);
+  EXPECT_TOTALS(member.CardId, 0, 0, 20);
+
+  QPointer<TInfoListFrm> gifts = TInfoListFrm::ShowGifts();
+  const TDataSetModel* model = gifts->Grid->DataSource();
+  const int stock = model->ColumnOf("Stock");
+  ASSERT_TRUE(gifts->List().FindKeyword("钢笔") == 1);
+  EXPECT_EQ(model->data(model->index(0, stock), Qt::ForegroundRole).value<QColor>(),
+            QColor(Qt::red));
+  gifts->List().FindKeyword("水杯");
+  EXPECT_FALSE(model->data(model->index(0, stock), Qt::ForegroundRole).isValid());
+  gifts->close();
 }
 
 // Points spent at another counter after the items were collected: the store refuses, nothing is

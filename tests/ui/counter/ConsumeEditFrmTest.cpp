@@ -18,7 +18,9 @@
 #include "core/base/Clock.h"
 #include "core/base/Command.h"
 #include "core/base/Errors.h"
+#include "core/config/CounterSettings.h"
 #include "core/domain/Commodity.h"
+#include "core/domain/Gift.h"
 #include "core/lists/CatalogueLists.h"
 #include "core/lists/Lists.h"
 #include "ui/charges/ChargeEditFrm.h"
@@ -117,7 +119,7 @@ TEST_P(ConsumeEditTest, KeysPickCommoditiesIntoLinesAtTheCardsDiscount) {
   EXPECT_EQ(form.lblCardNo1->text(), "A001");
   EXPECT_EQ(form.lblBalance1->text(), "200.00");
   EXPECT_EQ(form.lblDiscount1->text(), "0.9");
-  EXPECT_EQ(form.edtJifund1->currentText(), "0");
+  EXPECT_EQ(form.edtJifund1->currentText(), "1");  // the shop's rate: 1 point per yuan
   QWidget* key = form.edtCommodityKey1;
   ASSERT_TRUE(key->hasFocus()) << FocusName();
   TDataSet* lines = form.Lines()->DataSet();
@@ -179,8 +181,8 @@ TEST_P(ConsumeEditTest, SettlementShowsChangeAndBalanceAfterAndTheCardKeepsThem)
   EXPECT_EQ(pay.windowTitle(), "结算");
   EXPECT_EQ(pay.txtPayBalance1->text(), "300.00");
   EXPECT_EQ(pay.txtPayConsume1->text(), "100.00");
-  EXPECT_EQ(pay.edtPayCash1->text(), "100.00");  // the amount due, selected
-  EXPECT_EQ(pay.edtPayCash1->selectedText(), "100.00");
+  EXPECT_EQ(pay.edtPayCash1->text(), "");  // the stored-value card pays
+  EXPECT_EQ(pay.txtPayCard1->text(), "100.00");
   const struct {
     const char* cash;
     const char* change;
@@ -402,12 +404,12 @@ TEST_P(ConsumeEditTest, UnusableCardsAreFlaggedInRedAndAskedAboutBeforeSelling) 
   window.btnNull1Click();
   TCounterScript noEditor({});
   window.Action("ConsumeAddAction1")->trigger();
-  EXPECT_EQ(messages->LastText(), "\r\n没有找到这张消费单的会员卡, 请先查询并选择会员.\t");
+  EXPECT_EQ(messages->LastText(), "\r\n请先查找会员\t");
   EXPECT_EQ(Count("consume"), 0);
 }
 
 // The whole counter by keys alone: the card number and Enter, F2 for a bill, two bar codes, Enter
-// to settle and Enter for the cash the member hands over.
+// to settle and Enter to let the stored-value card pay: no key more than a cash sale.
 TEST_P(ConsumeEditTest, CounterFlowRunsOnTheKeyboardAlone) {
   InstallScreenBillEditor();
   TmainFrm window;
@@ -438,7 +440,8 @@ TEST_P(ConsumeEditTest, CounterFlowRunsOnTheKeyboardAlone) {
                           {"TConsumePayFrm", [&](QDialog& dialog) {
                              auto& pay = static_cast<TConsumePayFrm&>(dialog);
                              EXPECT_EQ(QApplication::focusWidget(), pay.edtPayCash1) << FocusName();
-                             EXPECT_EQ(pay.edtPayCash1->selectedText(), "20.50");
+                             EXPECT_EQ(pay.edtPayCash1->text(), "");
+                             EXPECT_EQ(pay.txtPayCard1->text(), "20.50");
                              keyboard.Press(Qt::Key_Return);
                            }}});
   keyboard.Press(Qt::Key_F2);
@@ -450,9 +453,10 @@ TEST_P(ConsumeEditTest, CounterFlowRunsOnTheKeyboardAlone) {
   RConsume saved;
   ASSERT_TRUE(TConsumeSet::LoadById(1, saved));
   EXPECT_EQ(saved.Shldfund, Yuan(20.5));
-  EXPECT_EQ(saved.Payfund, Yuan(20.5));
+  EXPECT_EQ(saved.Payfund, TMoney());
   EXPECT_EQ(saved.Retfund, TMoney());
-  EXPECT_TOTALS(member.CardId, 200, 20.5, 0);  // paid in cash: the card keeps its balance
+  EXPECT_EQ(TConsumeSet::StoredPoints(1), 20);    // 1 point per yuan, 20.5 rounding to even
+  EXPECT_TOTALS(member.CardId, 179.5, 20.5, 20);  // paid from the card
   EXPECT_EQ(window.BillList()->DataSet()->RecordCount(), 1);
   // The new bill is listed with its member and its lines at once.
   EXPECT_EQ(window.BillList()->FieldByName("MemberName")->AsString(), member.Name);
@@ -461,6 +465,150 @@ TEST_P(ConsumeEditTest, CounterFlowRunsOnTheKeyboardAlone) {
   std::cout << "[ counter ] keys besides typed text: " << keyboard.Keys << std::endl;
   RecordProperty("CounterKeys", keyboard.Keys);
   EXPECT_LE(keyboard.Keys, 15);
+}
+
+// The settlement proposes what the card pays: a stored-value card pays from its balance and the
+// cash only what the balance lacks; a discount or count card holds no money and the cash pays.
+// The proposal is a setting. Enter, Enter on a card of 120.00 for a bill of 21.30 leaves 98.70.
+TEST_P(ConsumeEditTest, SettlementProposalFollowsTheCardAndEnterEnterChargesIt) {
+  const RCommodity cake = Commodity("蛋糕", "6901030", 21.3);
+  const auto cakeBill = [&](const RMember& card) {
+    RConsume bill = TConsumeList::NewBill(card);
+    bill.Lines = {Line(cake, 1)};
+    bill.Shldfund = BillAmount(bill.Lines);
+    return bill;
+  };
+  const struct {
+    int type;
+    double balance;
+    const char* cash;
+    const char* card;
+    const char* after;
+  } cases[] = {{1, 120, "", "21.30", "98.70"},
+               {1, 10, "11.30", "10.00", "0.00"},
+               {0, 0, "21.30", "0.00", "0.00"},
+               {2, 50, "21.30", "0.00", "50.00"}};
+  int number = 0;
+  for (const auto& c : cases) {
+    RMember card = AddMember("顾客", QStringLiteral("K%1").arg(++number));
+    card.TypeId = c.type;
+    ASSERT_TRUE(TMemberSet::Save(card));
+    if (c.balance > 0) ASSERT_TRUE(TopUp(card.CardId, c.balance));
+    TConsumePayFrm pay;
+    Settle(pay, cakeBill(card));
+    EXPECT_EQ(pay.edtPayCash1->text(), c.cash) << number;
+    EXPECT_EQ(pay.txtPayCard1->text(), c.card) << number;
+    EXPECT_EQ(pay.txtPayBalance2->text(), c.after) << number;
+  }
+  TCounterSettings inCash;
+  inCash.StoredValueCard = TCashProposal::AllCash;
+  inCash.Write();
+  {
+    TConsumePayFrm pay;
+    Settle(pay, cakeBill(member));
+    EXPECT_EQ(pay.edtPayCash1->text(), "21.30");
+  }
+  TCounterSettings().Write();
+
+  const RMember card = AddMember("李四", "C120");
+  ASSERT_TRUE(TopUp(card.CardId, 120));
+  TMessageScript messages;
+  TConsumeEditFrm form;
+  Open(form, card);
+  TKeyboard keyboard;
+  keyboard.Type("6901030");
+  keyboard.Press(Qt::Key_Return);
+  TCounterScript settling({{"TConsumePayFrm", [&](QDialog&) { keyboard.Press(Qt::Key_Return); }}});
+  keyboard.Press(Qt::Key_Return);
+  EXPECT_TRUE(settling.Done());
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(messages->Boxes.isEmpty()) << messages->LastText().toStdString();
+  EXPECT_TOTALS(card.CardId, 98.70, 21.30, 21);
+  EXPECT_EQ(form.Saved().Payfund, TMoney());
+}
+
+// A new bill starts at the shop's points rate; a rate typed for one bill stays with that bill.
+TEST_P(ConsumeEditTest, NewBillStartsAtTheShopsPointsRate) {
+  TCounterSettings settings;
+  settings.PointsRate = 2;
+  settings.Write();
+  RConsume saved;
+  {
+    TConsumeEditFrm form;
+    Open(form, member);
+    EXPECT_EQ(form.edtJifund1->currentText(), "2");
+    form.Lines()->AppendData(Line(coffee, 8));  // 100.00
+    EXPECT_EQ(form.ReadRecord().Point, 50);
+    form.edtJifund1->setEditText("5");
+    saved = form.ReadRecord();
+    EXPECT_EQ(saved.Point, 20);
+    ASSERT_TRUE(TConsumeSet::Save(saved));
+  }
+  TConsumeEditFrm next;
+  Open(next, member);
+  EXPECT_EQ(next.edtJifund1->currentText(), "2");
+  RConsume stored;
+  ASSERT_TRUE(TConsumeSet::LoadById(saved.Id, stored));
+  TConsumeEditFrm edited;
+  edited.ShowRecord(stored);
+  EXPECT_EQ(edited.edtJifund1->currentText(), "5");
+}
+
+// Points spent already: an edit that takes back more points than the card has left asks with
+// the figure, and Cancel stores nothing.
+TEST_P(ConsumeEditTest, EditingABillWhosePointsWereSpentAsksWithThePointsAfter) {
+  RConsume stored = NewBill({Line(coffee, 4)});  // 50.00
+  stored.Jifund = Yuan(1);
+  stored.Point = 50;
+  ASSERT_TRUE(TConsumeSet::Save(stored));
+  RGift gift{0, "G01", "水杯", 40, 5, ""};
+  ASSERT_TRUE(TGiftSet::Save(gift));
+  RPresents spent = {Redemption(member.CardId, gift.Id, 1, 40)};
+  ASSERT_TRUE(TPresentSet::Save(spent));
+  EXPECT_TOTALS(member.CardId, 150, 50, 10);
+
+  RConsume loaded;
+  ASSERT_TRUE(TConsumeSet::LoadById(stored.Id, loaded));
+  TConsumeEditFrm form;
+  form.ShowRecord(loaded);
+  form.edtJifund1->setEditText("10");  // 5 points instead of 50
+  TMessageScript messages;
+  TConsumePayFrm pay;
+  Settle(pay, form.ReadRecord());
+  messages->Answers = {TMsgResult::Cancel};
+  EXPECT_FALSE(pay.btnPayOk1Click());
+  EXPECT_EQ(messages->LastText(), "\r\n修改后会员积分将为 -35, 确定吗?\t");
+  EXPECT_TOTALS(member.CardId, 150, 50, 10);
+  messages->Answers = {TMsgResult::Ok};
+  ASSERT_TRUE(pay.btnPayOk1Click());
+  EXPECT_TOTALS(member.CardId, 150, 50, -35);
+}
+
+// Esc in a bill with scanned lines asks before throwing them away; an untouched bill just goes.
+TEST_P(ConsumeEditTest, EscapeAsksBeforeThrowingScannedLinesAway) {
+  TMessageScript messages;
+  {
+    TConsumeEditFrm untouched;
+    Open(untouched, member);
+    QTest::keyClick(untouched.edtCommodityKey1, Qt::Key_Escape);
+    EXPECT_FALSE(untouched.isVisible());
+    EXPECT_TRUE(messages->Boxes.isEmpty()) << messages->LastText().toStdString();
+  }
+  TConsumeEditFrm form;
+  Open(form, member);
+  TypeText(form.edtCommodityKey1, "6901001");
+  QTest::keyClick(form.edtCommodityKey1, Qt::Key_Return);
+  ASSERT_EQ(form.Lines()->DataSet()->RecordCount(), 1);
+  messages->Answers = {TMsgResult::Cancel};
+  QTest::keyClick(form.edtCommodityKey1, Qt::Key_Escape);
+  EXPECT_EQ(messages->LastText(), "\r\n所做的修改还没有保存, 确定要放弃吗?\t");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.Lines()->DataSet()->RecordCount(), 1);
+  messages->Answers = {TMsgResult::Ok};
+  QTest::keyClick(form.edtCommodityKey1, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(messages->Boxes.size(), 2);
+  EXPECT_EQ(Count("consume"), 0);
 }
 
 TEST_P(ConsumeEditTest, PrintAsksForThePaperOnceThenPreviews) {
@@ -517,7 +665,7 @@ TEST_P(ConsumeEditTest, ReceiptPdfHoldsTheBillAndItsSettlement) {
       EXPECT_TRUE(printed.contains(QString::fromUtf8(expected)))
           << expected << " on " << ReceiptPaperName(paper).toStdString() << ":\n"
           << printed.toStdString();
-    for (const char* caption : {"消费金额", "现金支付", "找零", "卡内余额", "本次积分"})
+    for (const char* caption : {"消费金额", "卡内支付", "现金支付", "找零", "卡内余额", "本次积分"})
       EXPECT_TRUE(printed.contains(QString::fromUtf8(caption))) << caption;
   }
 }

@@ -75,7 +75,3 @@ struct TKeyboard {
     TypeText(target, text);
   }
 };
-
-inline std::string FocusName() {
-  return NameOf(QApplication::focusWidget());
-}

@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include "DomainFixture.h"
+#include "ModalScript.h"
 #include "ScriptedMessageBox.h"
+#include "core/domain/Gift.h"
 #include "core/lists/Lists.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/controls/QdLabel.h"
@@ -55,7 +58,45 @@ TEST_P(MainFrmTest, SearchShowsOneMemberAtOnceAndOffersThePickPanelForSeveral) {
   ASSERT_EQ(messages->Boxes.size(), 1);
   EXPECT_EQ(messages->LastText(), "\r\n没有找到相关会员记录, 请重新输入关键字后查询!\t");
   EXPECT_EQ(window->edtMemberPickKey1->selectedText(), "nobody");
-  EXPECT_EQ(window->txtMemberName1->text(), "张四");
+  EXPECT_EQ(window->txtMemberName1->text(), "");  // nobody found: nobody served
+}
+
+// A search that finds nobody leaves nobody to serve: no bill, top-up or redemption opens for the
+// member shown before, and the summary is empty.
+TEST_P(MainFrmTest, ASearchThatFindsNobodyLeavesNoMemberForTheCommands) {
+  bool billOpened = false;
+  InstallBillEditor([&](RConsume&, const std::function<bool(RConsume&)>&) {
+    billOpened = true;
+    return false;
+  });
+  window = std::make_unique<TmainFrm>();
+  RConsume bill = Bill(3, 20, 0, 2);
+  ASSERT_TRUE(TConsumeSet::Save(bill));
+  Search("李");
+  ASSERT_EQ(window->txtMemberName1->text(), "李五");
+  ASSERT_EQ(window->BillList()->DataSet()->RecordCount(), 1);
+
+  TMessageScript messages;
+  Search("nobody");
+  EXPECT_EQ(window->CurrentMember().CardId, 0);
+  for (TqdLabel* label : {window->txtCardNo1, window->txtMemberName1, window->txtCardScore1,
+                          window->txtBalance1, window->txtConsume1, window->txtStatus1})
+    EXPECT_EQ(label->text(), "");
+  EXPECT_EQ(window->BillList()->DataSet()->RecordCount(), 0);
+  QPushButton* redeem = nullptr;
+  for (QPushButton* button : window->findChildren<QPushButton*>())
+    if (button->text() == "兑换礼品") redeem = button;
+  ASSERT_NE(redeem, nullptr);
+  {
+    TModalScript noWindow({});  // any window that opens fails the test
+    window->Action("ConsumeAddAction1")->trigger();
+    window->Action("CardChargeAction1")->trigger();
+    redeem->click();
+  }
+  EXPECT_FALSE(billOpened);
+  const QString first = "\r\n请先查找会员\t";
+  EXPECT_EQ(messages->Texts().mid(1), QStringList({first, first, first}));
+  InstallBillEditor({});
 }
 
 TEST_P(MainFrmTest, EnterInTheKeyFieldSearches) {
@@ -103,6 +144,46 @@ TEST_P(MainFrmTest, DeletingABillShowsTheRecomputedCardAtOnce) {
   EXPECT_EQ(window->txtCardScore1->text(), "2");
 }
 
+// A bill whose points were spent already: the delete names the card's points after it.
+TEST_P(MainFrmTest, DeletingABillWhosePointsWereSpentShowsThePointsAfter) {
+  RConsume bill = Bill(1, 30, 30, 30);
+  ASSERT_TRUE(TConsumeSet::Save(bill));
+  RGift gift{0, "G01", "水杯", 30, 5, ""};
+  ASSERT_TRUE(TGiftSet::Save(gift));
+  RPresents spent = {Redemption(1, gift.Id, 1, 30)};
+  ASSERT_TRUE(TPresentSet::Save(spent));
+  Search("A001");
+  EXPECT_EQ(window->txtCardScore1->text(), "0");
+
+  TMessageScript messages;
+  messages->Answers = {TMsgResult::Cancel};
+  window->Action("ConsumeDeleteAction1")->trigger();
+  EXPECT_EQ(messages->LastText(), "\r\n删除后会员积分将为 -30, 确定吗?\t");
+  EXPECT_EQ(window->BillList()->DataSet()->RecordCount(), 1);
+  EXPECT_TOTALS(1, 0, 30, 0);
+  messages->Answers = {TMsgResult::Ok};
+  window->Action("ConsumeDeleteAction1")->trigger();
+  EXPECT_EQ(window->BillList()->DataSet()->RecordCount(), 0);
+  EXPECT_EQ(window->txtCardScore1->text(), "-30");
+}
+
+// The list windows close on Esc, as every other window does.
+TEST_P(MainFrmTest, ListWindowsCloseOnEscape) {
+  for (const char* action :
+       {"CommodityListAction1", "GiftListAction1", "ReportAction1", "HintListAction1"}) {
+    const QWidgetList before = QApplication::topLevelWidgets();
+    window->Action(action)->trigger();
+    QPointer<QWidget> opened;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && !before.contains(top)) opened = top;
+    ASSERT_FALSE(opened.isNull()) << action;
+    QWidget* focused = opened->focusWidget();
+    QTest::keyClick(focused ? focused : opened.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(opened.isNull() || !opened->isVisible()) << action;
+  }
+}
+
 TEST_P(MainFrmTest, FailedBillDeleteShowsItsReasonAndKeepsTheRow) {
   RConsume bill = Bill(1, 30, 0, 3);
   ASSERT_TRUE(TConsumeSet::Save(bill));
@@ -119,12 +200,13 @@ TEST_P(MainFrmTest, FailedBillDeleteShowsItsReasonAndKeepsTheRow) {
   EXPECT_EQ(Count("consume"), 1);
 }
 
+// No member shows nothing: no state, no points, no zero amounts as if a member were there.
 TEST_P(MainFrmTest, BlankMemberAfterStart) {
   EXPECT_EQ(window->txtCardNo1->text(), "");
-  EXPECT_EQ(window->txtCardScore1->text(), "0");
-  EXPECT_EQ(window->txtBalance1->text(), "0.00");
-  EXPECT_EQ(window->txtConsume1->text(), "0.00");
-  EXPECT_EQ(window->txtStatus1->text(), "可用");
+  EXPECT_EQ(window->txtCardScore1->text(), "");
+  EXPECT_EQ(window->txtBalance1->text(), "");
+  EXPECT_EQ(window->txtConsume1->text(), "");
+  EXPECT_EQ(window->txtStatus1->text(), "");
   EXPECT_EQ(window->txtBirthdate1->text(), "");
   EXPECT_TRUE(window->BillList()->DataSet()->Active());
   EXPECT_EQ(window->BillList()->DataSet()->RecordCount(), 0);

@@ -178,6 +178,45 @@ TEST_P(MemberEditorTest, NewMemberAtTheCounterIsShownWithTheGroupPicked) {
                                     QString::number(vip.Id), ""}));
 }
 
+// A birthday typed on the keyboard ticks its box and is stored; Space takes it back.
+TEST_P(MemberEditorTest, BirthdayTypedOnTheKeyboardIsStored) {
+  const auto typeBirthday = [](TMemberEditFrm& form, const QString& digits) {
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    form.edtBirthdate1->setFocus(Qt::TabFocusReason);
+    TypeText(form.edtBirthdate1, digits);
+  };
+  AtScreen({[&](QDialog& dialog) {
+             auto& form = Form<TMemberEditFrm>(dialog);
+             form.edtCardNo1->setText("C100");
+             form.edtName1->setText("王五");
+             EXPECT_FALSE(form.edtBirthdate1->Checked());
+             typeBirthday(form, "19900520");
+             EXPECT_TRUE(form.edtBirthdate1->Checked());
+             form.OkBtn1->click();
+           }},
+           [&] { window->findChild<QPushButton*>("btnAddMember1")->click(); });
+  RMember stored;
+  ASSERT_TRUE(TMemberSet::LoadById(2, stored));
+  ASSERT_TRUE(stored.Birthdate.has_value());
+  EXPECT_EQ(stored.Birthdate->date(), QDate(1990, 5, 20));
+  EXPECT_EQ(window->txtBirthdate1->text(), "1990-05-20");
+
+  window->ShowMemberPanel();
+  ASSERT_TRUE(window->MemberList()->DataSet()->Locate("MemberId", {2}));
+  AtScreen({[&](QDialog& dialog) {
+             auto& form = Form<TMemberEditFrm>(dialog);
+             EXPECT_TRUE(form.edtBirthdate1->Checked());
+             typeBirthday(form, "");
+             QTest::keyClick(form.edtBirthdate1, Qt::Key_Space);
+             EXPECT_FALSE(form.edtBirthdate1->Checked());
+             form.OkBtn1->click();
+           }},
+           [&] { Trigger("MemberEditAction1"); });
+  ASSERT_TRUE(TMemberSet::LoadById(2, stored));
+  EXPECT_FALSE(stored.Birthdate.has_value());
+}
+
 // Whatever stops a save, the editor stays open with the entries and says why, and nothing is
 // written; the first refusal in the form's order is the one shown.
 TEST_P(MemberEditorTest, RefusedOrFailedSaveKeepsTheEditorOpenAndStoresNothing) {
