@@ -67,6 +67,7 @@ TPresentAddFrm::TPresentAddFrm(const RMember& member, const TSaveHandler& onSave
   buttons->addWidget(btnPresentOk1);
   buttons->addWidget(Button8);
   layout->addLayout(buttons);
+  SetDefaultButton(btnPresentOk1);
   SetCancelButton(Button8);
   SetAskBeforeDiscarding(true);
 
@@ -161,6 +162,9 @@ void TPresentAddFrm::btnGiftPick1Click() {
   items->Append();
   items_->SetAsData(NewPresent(member_, gift, qty));
   items->Post();
+  // On to the next gift; Enter in the empty field confirms.
+  edtGiftKey1->clear();
+  edtGiftKey1->setFocus();
 }
 
 // What closing without saving would lose: the items collected.
@@ -198,8 +202,14 @@ bool TPresentAddFrm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !IsEnterKey(static_cast<QKeyEvent*>(event)))
     return TaFrm::eventFilter(watched, event);
   if (watched == edtGiftKey1) {
-    // The gifts are narrowed while typing: Enter takes the operator to them.
+    // The gifts are narrowed while typing: Enter takes the operator to them, or, in the empty
+    // field once gifts are collected, confirms them.
     RunCommand([this] {
+      TDataSet* items = items_->DataSet();
+      if (edtGiftKey1->text().isEmpty() && items->Active() && !items->IsEmpty()) {
+        btnPresentOk1Click();
+        return;
+      }
       edtGiftKey1Change();
       GiftGrid->View()->setFocus();
     });

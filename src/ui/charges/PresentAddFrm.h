@@ -17,8 +17,10 @@ class TqdGridcx;
 // The window in which the operator collects gifts for a member: searches the gift catalogue,
 // adds the focused gift with a quantity (as often as wanted) and confirms. The items are stored
 // together by the save handler; the window closes only when that stored them, otherwise it stays
-// open with the items and the reason. A gift is not added when the card's points do not cover it
-// together with the items collected before; more pieces than the gift has in stock are asked
+// open with the items and the reason. Keys: Enter in the gift field goes to the gifts, Enter there
+// or in the quantity adds the focused gift and returns to the gift field, where Enter with the
+// field empty confirms the items collected. A gift is not added when the card's points do not cover
+// it together with the items collected before; more pieces than the gift has in stock are asked
 // about first. Closing with collected items asks before they are dropped.
 class TPresentAddFrm : public TaFrm {
   Q_OBJECT

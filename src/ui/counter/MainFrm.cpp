@@ -167,10 +167,11 @@ void TmainFrm::CreateActions() {
               RefreshMemberSummary();
             })
                        : nullptr);
-  // The counter's command: reached from the keyboard wherever the focus is.
-  QAction* addBill = Action("ConsumeAddAction1");
-  addBill->setShortcut(QKeySequence(Qt::Key_F2));
-  addAction(addBill);
+  NewAction("GiftRedeemAction1", "兑换礼品", [this] {
+    if (!RequireMember(currentMember_)) return;
+    Tmall::RedeemGifts(currentMember_, this);
+    RefreshMemberSummary();
+  });
   NewAction("ConsumeEditAction1", "修改消费",
             billEditor ? std::function<void()>([this] {
               billList_->EditBill();
@@ -178,6 +179,16 @@ void TmainFrm::CreateActions() {
               RefreshMemberSummary();
             })
                        : nullptr);
+  // The counter's commands: reached from the keyboard wherever the focus is.
+  const std::pair<const char*, Qt::Key> counterKeys[] = {{"ConsumeAddAction1", Qt::Key_F2},
+                                                         {"CardChargeAction1", Qt::Key_F3},
+                                                         {"GiftRedeemAction1", Qt::Key_F4},
+                                                         {"ConsumeEditAction1", Qt::Key_F5}};
+  for (const auto& [name, key] : counterKeys) {
+    QAction* action = Action(name);
+    action->setShortcut(QKeySequence(key));
+    addAction(action);
+  }
   NewAction("ConsumeDeleteAction1", "删除消费", [this] {
     if (!billList_->DeleteBill()) return;
     // Without a bill left there is no focused row to follow: drop the deleted bill's lines.
@@ -245,6 +256,7 @@ QMenuBar* TmainFrm::CreateMenu() {
   records->addAction(Action("MemberImportAction1"));
   records->addSeparator();
   records->addAction(Action("CardChargeAction1"));
+  records->addAction(Action("GiftRedeemAction1"));
   records->addSeparator();
   records->addAction(Action("ReportAction1"));
   records->addSeparator();
@@ -386,17 +398,15 @@ QWidget* TmainFrm::CreateConsumePanel() {
   barLayout->addStretch();
   barLayout->addWidget(new QLabel(QStringLiteral("会员消费商品清单:")));
   barLayout->addStretch();
-  QPushButton* addBill = new QPushButton(QStringLiteral("添加消费"));
-  QAction* addBillAction = Action("ConsumeAddAction1");
-  addBill->setToolTip(QStringLiteral("添加消费 (F2)"));
-  addBill->setEnabled(addBillAction->isEnabled());
-  connect(addBill, &QPushButton::clicked, addBillAction, &QAction::trigger);
-  barLayout->addWidget(addBill);
-  barLayout->addWidget(Button("兑换礼品", [this] {
-    if (!RequireMember(currentMember_)) return;
-    Tmall::RedeemGifts(currentMember_, this);
-    RefreshMemberSummary();
-  }));
+  for (const char* name : {"ConsumeAddAction1", "GiftRedeemAction1"}) {
+    QAction* action = Action(name);
+    auto* button = new QPushButton(action->text());
+    button->setToolTip(
+        QStringLiteral("%1 (%2)").arg(action->text(), action->shortcut().toString()));
+    button->setEnabled(action->isEnabled());
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    barLayout->addWidget(button);
+  }
   layout->addWidget(bar);
 
   auto* splitter = new QSplitter(Qt::Horizontal);
@@ -421,6 +431,9 @@ QWidget* TmainFrm::CreateConsumePanel() {
   billGrid_->SetCellSelect(false);
   billGrid_->AddFooterSum(billList_->FieldByName("Shldfund"));
   billGrid_->OnSelectChanged = [this](bool selected) { ShowBillLines(selected); };
+  // Enter opens the focused bill, Delete deletes it.
+  billGrid_->View()->installEventFilter(this);
+  setTabOrder(billGrid_->View(), lineGrid_->View());
   TqdPopupMenu* billMenu = billGrid_->PopupMenuQd();
   billMenu->AddSeparator(0);
   billMenu->AddActionItem(Action("ConsumeDeleteAction1"), 0);
@@ -599,6 +612,8 @@ void TmainFrm::btnMemberSearch1Click() {
     ShowPickPanel(true);
   } else if (found == 1 && !pickList_->HasNextPage()) {
     btnMemberPick1Click();
+    // The next scan replaces the keyword rather than adding to it.
+    SelectKeyText(edtMemberPickKey1);
   } else {
     ShowPickPanel(true);
   }
@@ -676,6 +691,10 @@ void TmainFrm::ShowMemberPanel() {
 bool TmainFrm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return TaFrm::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
+  if (watched == billGrid_->View() && key == Qt::Key_Delete) {
+    Action("ConsumeDeleteAction1")->trigger();
+    return true;
+  }
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return TaFrm::eventFilter(watched, event);
   // Enter runs the field's search (or picks in the pick grid) and goes no further.
   if (watched == edtMemberPickKey1) {
@@ -691,6 +710,10 @@ bool TmainFrm::eventFilter(QObject* watched, QEvent* event) {
       btnMemberPick1Click();
       SelectKeyText(edtMemberPickKey1);
     });
+    return true;
+  }
+  if (watched == billGrid_->View()) {
+    Action("ConsumeEditAction1")->trigger();
     return true;
   }
   return TaFrm::eventFilter(watched, event);

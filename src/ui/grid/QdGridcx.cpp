@@ -54,6 +54,7 @@ TqdGridcx::TqdGridcx(QWidget* parent)
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setSelectionBehavior(QAbstractItemView::SelectItems);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setTabKeyNavigation(false);
   view_->setSortingEnabled(false);
   view_->setWordWrap(false);
   view_->setTextElideMode(Qt::ElideRight);
@@ -159,6 +160,8 @@ void TqdGridcx::SetEditing(bool editing) {
       editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
               : QAbstractItemView::NoEditTriggers);
+  // Tab moves between cells only where cells are edited; elsewhere it leaves the grid.
+  view_->setTabKeyNavigation(editing);
 }
 
 void TqdGridcx::SetCellSelect(bool on) {

@@ -54,6 +54,7 @@ struct RGuardedCommand {
 const RGuardedCommand kGuardedCommands[] = {
     {kRightCompanyInfo, "菜单 公司信息", [](TCommandPlaces& p) { p.Menu("公司信息"); }},
     {kRightManageOperators, "菜单 操作员及权限", [](TCommandPlaces& p) { p.Menu("操作员及权限"); }},
+    {kRightManageOperators, "菜单 选项设置", [](TCommandPlaces& p) { p.Menu("选项设置"); }},
     {kRightCompanyInfo, "Tmall::EditCompany", [](TCommandPlaces&) { Tmall::EditCompany(); }},
     {kRightManageOperators, "Tmall::ManageOperators",
      [](TCommandPlaces&) { Tmall::ManageOperators(); }},

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPrintPreviewDialog>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -609,6 +610,34 @@ TEST_P(ConsumeEditTest, EscapeAsksBeforeThrowingScannedLinesAway) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(messages->Boxes.size(), 2);
   EXPECT_EQ(Count("consume"), 0);
+}
+
+// After the save the receipt follows the setting: asked (No prints nothing), or always, where a
+// machine without a printer is told so. The bill is saved and the window closes either way.
+TEST_P(ConsumeEditTest, ReceiptAfterTheSaveFollowsTheSetting) {
+  StoreReceiptPaper(TReceiptPaper::Roll58);
+  TCounterSettings settings;
+  settings.Printing = TReceiptPrinting::Ask;
+  settings.Write();
+  TMessageScript messages;
+  {
+    TConsumePayFrm pay;
+    Settle(pay, NewBill({Line(tea, 1)}));
+    messages->Answers = {TMsgResult::No};
+    ASSERT_TRUE(pay.btnPayOk1Click());
+    EXPECT_EQ(messages->Texts(), QStringList({"\r\n消费已保存, 打印小票吗?\t"}));
+  }
+  EXPECT_EQ(Count("consume"), 1);
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a printer";
+  settings.Printing = TReceiptPrinting::Always;
+  settings.Write();
+  TConsumePayFrm pay;
+  Settle(pay, NewBill({Line(tea, 1)}));
+  ASSERT_TRUE(pay.btnPayOk1Click());
+  EXPECT_TRUE(
+      messages->LastText().startsWith("\r\n消费已保存, 小票没有打印.\r\n原因: 没有找到打印机."))
+      << messages->LastText().toStdString();
+  EXPECT_EQ(Count("consume"), 2);
 }
 
 TEST_P(ConsumeEditTest, PrintAsksForThePaperOnceThenPreviews) {

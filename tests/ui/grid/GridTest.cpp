@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -422,6 +423,25 @@ TEST_F(GridFooterTest, SumsStayUnderTheirColumnsWhenColumnsMoveResizeAndScroll) 
   ExpectUnderItsColumn(1, 2);
   grid.Columns().SetVisible(1, false);
   EXPECT_TRUE(grid.Footer()->SumRect(0).isEmpty());
+}
+
+// Tab leaves a grid whose cells are not edited, so a keyboard never gets caught in a list; a grid
+// that edits its cells keeps Tab for going from cell to cell.
+TEST_F(GridTest, TabLeavesAGridUnlessItEditsItsCells) {
+  QWidget form;
+  auto* grid = new TqdGridcx(&form);
+  grid->SetDataSet(&set);
+  auto* after = new QLineEdit(&form);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  grid->View()->setFocus();
+  QTest::keyClick(grid->View(), Qt::Key_Tab);
+  EXPECT_TRUE(after->hasFocus());
+  grid->SetEditing(true);
+  grid->View()->setFocus();
+  QTest::keyClick(grid->View(), Qt::Key_Tab);
+  EXPECT_TRUE(grid->View()->hasFocus());
 }
 
 TEST_F(GridTest, ErrorsInHandlersAreShownAndGoNoFurther) {
