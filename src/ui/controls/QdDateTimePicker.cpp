@@ -125,9 +125,14 @@ void TqdDateTimePicker::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  // A digit typed into a cleared picker gives it a value even when it keeps the date shown.
+  // A digit typed into a cleared picker gives it a value even when it keeps the date shown. The
+  // date shown there is only a placeholder: the digit replaces the part the cursor is in rather
+  // than being refused beside it (a click leaves the cursor, not a selection).
   const QString typed = event->text();
-  if (checkBox_ && typed.size() == 1 && typed[0].isDigit()) SetChecked(true);
+  if (checkBox_ && !Checked() && typed.size() == 1 && typed[0].isDigit()) {
+    if (!lineEdit()->hasSelectedText()) setSelectedSection(currentSection());
+    SetChecked(true);
+  }
   QDateTimeEdit::keyPressEvent(event);
 }
 

@@ -377,6 +377,8 @@ QWidget* TmainFrm::CreateConsumePanel() {
   QPushButton* addMember = Button("新增会员", [this] {
     RMember added;
     if (Tmall::AddMember(added, this)) ShowMember(added);
+    // Back at the key field: Enter there must not register another member.
+    SelectKeyText(edtMemberPickKey1);
   });
   addMember->setObjectName(QStringLiteral("btnAddMember1"));
   search->addWidget(addMember);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -174,16 +175,21 @@ TEST_P(MemberEditorTest, NewMemberAtTheCounterIsShownWithTheGroupPicked) {
   EXPECT_EQ(window->txtMemberName1->text(), "王五");
   EXPECT_EQ(window->txtCardtype1->text(), "计次卡");
   EXPECT_EQ(window->CurrentMember().MemberId, 2);
+  // Back at the key field, where Enter searches rather than registering another member.
+  EXPECT_EQ(window->focusWidget(), window->edtMemberPickKey1);
   EXPECT_EQ(Stored(2), QStringList({"C100", "王五", "2", "9", "0.00", "300.00", "0", "1",
                                     QString::number(vip.Id), ""}));
 }
 
 // A birthday typed on the keyboard ticks its box and is stored; Space takes it back.
 TEST_P(MemberEditorTest, BirthdayTypedOnTheKeyboardIsStored) {
+  // Clicked into, which leaves a cursor rather than a selected part of the date.
   const auto typeBirthday = [](TMemberEditFrm& form, const QString& digits) {
     form.activateWindow();
     QApplication::setActiveWindow(&form);
-    form.edtBirthdate1->setFocus(Qt::TabFocusReason);
+    form.edtBirthdate1->setFocus(Qt::MouseFocusReason);
+    form.edtBirthdate1->findChild<QLineEdit*>()->setCursorPosition(2);
+    EXPECT_TRUE(form.edtBirthdate1->hasFocus());
     TypeText(form.edtBirthdate1, digits);
   };
   AtScreen({[&](QDialog& dialog) {
