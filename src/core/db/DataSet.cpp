@@ -370,12 +370,8 @@ void TDataSet::RebuildView() {
   }
   if (!sort_.trimmed().isEmpty()) {
     QList<SortKey> keys;
-    for (const QString& part : sort_.split(u',', Qt::SkipEmptyParts)) {
-      const QStringList words = part.simplified().split(u' ');
-      const bool descending =
-          words.size() > 1 && words[1].compare(u"DESC", Qt::CaseInsensitive) == 0;
-      keys << SortKey{FieldByName(words[0])->Index(), descending};
-    }
+    for (const TSortTerm& term : SortTerms(sort_))
+      keys << SortKey{FieldByName(term.FieldName)->Index(), term.Descending};
     std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
       for (const SortKey& key : keys) {
         const int order = CompareForSort(rows_[a].value(key.field), rows_[b].value(key.field));
@@ -620,9 +616,19 @@ void TDataSet::SetFiltered(bool filtered) {
   }
 }
 
+QList<TSortTerm> SortTerms(const QString& sortText) {
+  QList<TSortTerm> terms;
+  for (const QString& part : sortText.split(u',', Qt::SkipEmptyParts)) {
+    const QStringList words = part.simplified().split(u' ');
+    if (words.isEmpty() || words[0].isEmpty()) continue;
+    terms << TSortTerm{words[0],
+                       words.size() > 1 && words[1].compare(u"DESC", Qt::CaseInsensitive) == 0};
+  }
+  return terms;
+}
+
 void TDataSet::SetSort(const QString& sortText) {
-  for (const QString& part : sortText.split(u',', Qt::SkipEmptyParts))
-    FieldByName(part.simplified().section(u' ', 0, 0));
+  for (const TSortTerm& term : SortTerms(sortText)) FieldByName(term.FieldName);
   sort_ = sortText;
   if (Active()) {
     CheckBrowseMode();

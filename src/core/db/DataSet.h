@@ -10,7 +10,16 @@
 
 #include "core/base/Money.h"
 
+class IPagedList;
 class TDataSet;
+
+// One field of a sort text ("Name ASC,CardNo DESC"): its name and direction.
+struct TSortTerm {
+  QString FieldName;
+  bool Descending = false;
+};
+// The fields of a sort text in their priority; a field without a direction sorts ascending.
+QList<TSortTerm> SortTerms(const QString& sortText);
 
 enum class TFieldType {
   String,
@@ -199,6 +208,11 @@ class TDataSet : public QObject {
   void SetSort(const QString& sortText);
   const QString& Sort() const { return sort_; }
 
+  // The list that reads this set's rows a page at a time, when it does; commands that act on the
+  // whole result go through it.
+  IPagedList* PagedList() const { return pagedList_; }
+  void SetPagedList(IPagedList* list) { pagedList_ = list; }
+
   // Notifications ---------------------------------------------------------------------------
   void DisableControls();
   void EnableControls();
@@ -247,6 +261,7 @@ class TDataSet : public QObject {
   QString filter_;
   bool filtered_ = false;
   QString sort_;
+  IPagedList* pagedList_ = nullptr;
   int disableCount_ = 0;
   bool pendingReset_ = false;
 };

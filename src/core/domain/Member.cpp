@@ -4,6 +4,7 @@
 
 #include "core/base/Errors.h"
 #include "core/base/Variants.h"
+#include "core/db/SqlDialect.h"
 #include "core/db/Transaction.h"
 #include "core/domain/CardLoss.h"
 #include "core/domain/CardTotals.h"
@@ -29,6 +30,61 @@ constexpr char kCountQuery[] =
 constexpr char kPageMembers[] =
     "select distinct m.Id from members m left join cards c on m.Id=c.MemberId %s order by m.Id "
     "limit %d";
+// The same with the tables of the list query, whose columns an order or a text filter names, in
+// that order. A member has the one card that shares its key, so no member comes twice.
+constexpr char kJoinedCountQuery[] =
+    "select count(*) from (((members m left join cards c on m.Id=c.MemberId)  left join comcatas a "
+    "on m.CataId=a.Id)  left join cardtypes t on c.TypeId=t.Id) %s";
+constexpr char kOrderedPageMembers[] =
+    "select m.Id from (((members m left join cards c on m.Id=c.MemberId)  left join comcatas a on "
+    "m.CataId=a.Id)  left join cardtypes t on c.TypeId=t.Id) %s order by %o limit %d offset %f";
+constexpr char kKeyOrder[] = "order by m.Id";
+
+// The column of the list query that shows each field, for ordering and filtering in the
+// database; a field missing here (the loss note) is worked out after reading.
+const QHash<QString, QString>& ListColumns() {
+  static const QHash<QString, QString> columns = [] {
+    QHash<QString, QString> map;
+    for (const char* field : {"Name", "Sex", "Mobile", "CataId", "Folk", "Birthdate", "IdCode",
+                              "Company", "Duty", "Address", "Tel", "Email", "Notes"})
+      map.insert(QString::fromLatin1(field), QStringLiteral("m.%1").arg(QLatin1String(field)));
+    for (const char* field : {"CardNo", "ValidIf", "TypeId", "PassWd", "InitFund", "InitPoint",
+                              "TimeFund", "Grade", "Discount", "Appdate", "Invalidate", "Remarks",
+                              "Handman", "Balance", "Consume", "Score"})
+      map.insert(QString::fromLatin1(field), QStringLiteral("c.%1").arg(QLatin1String(field)));
+    map.insert(QStringLiteral("MemberId"), QStringLiteral("m.Id"));
+    map.insert(QStringLiteral("CardId"), QStringLiteral("c.Id"));
+    map.insert(QStringLiteral("CataName"), QStringLiteral("a.Name"));
+    map.insert(QStringLiteral("TypeName"), QStringLiteral("t.Name"));
+    return map;
+  }();
+  return columns;
+}
+
+QString ListColumn(const QString& fieldName) {
+  for (auto column = ListColumns().cbegin(); column != ListColumns().cend(); ++column)
+    if (column.key().compare(fieldName, Qt::CaseInsensitive) == 0) return column.value();
+  return {};
+}
+
+// "c.CardNo desc nulls last, m.Name asc nulls first": both databases put empty values where
+// SQLite does by itself, before the others ascending.
+QString OrderTerms(const QString& sortText) {
+  QStringList terms;
+  for (const TSortTerm& term : SortTerms(sortText)) {
+    const QString column = ListColumn(term.FieldName);
+    if (column.isEmpty()) continue;
+    terms << column + (term.Descending ? QStringLiteral(" desc nulls last")
+                                       : QStringLiteral(" asc nulls first"));
+  }
+  return terms.join(QStringLiteral(", "));
+}
+
+void AddCondition(TWhereClause& where, const QString& condition, const TDBParameters& params) {
+  where.Text += (where.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
+                condition;
+  where.Params << params;
+}
 
 constexpr char kInsertMember[] =
     "insert into members(Name, Sex, Mobile, CataId, Folk, Birthdate, IdCode, Company, Duty, "
@@ -174,6 +230,7 @@ QString ValidityName(bool valid) {
 }
 
 TMemberSet::TMemberSet(TDatabase* database) : TListSet(MemberRecord(), kListQuery, database) {
+  DataSet()->SetPagedList(this);
   FieldByName("ValidIf")->OnGetText = ShowTick;
   DataSet()->OnCalcFields = [this](TDataSet& rows) {
     rows.FieldByName("LossNote")
@@ -196,24 +253,52 @@ int TMemberSet::CardIdOfNumber(const QString& cardNo, TDatabase& database) {
   return VarToInt(database.Scalar(kCardOfNumber, {MakeParam("CardNo", cardNo)}));
 }
 
+int TMemberSet::Search() {
+  pageActive_ = false;
+  return TListSet::Search();
+}
+
 int TMemberSet::SearchPage(int pageSize) {
   pageActive_ = false;
   pageSize_ = pageSize > 0 ? pageSize : kMemberPageSize;
-  pageWhere_ = Where().WhereClause(Database().Dialect());
-  pageRowsWhere_ = Where().PlainWhereClause(Database().Dialect());
-  pageKeys_ = Where().KeywordKeys(Database().Dialect());
+  PreparePages();
   foundCount_.reset();
-  lastMemberId_ = QVariant();
   const int read = ReadPage(true);
   pageActive_ = true;
   return read;
 }
 
+void TMemberSet::PreparePages() {
+  const TSqlDialect dialect = Database().Dialect();
+  pageWhere_ = Where().WhereClause(dialect);
+  pageRowsWhere_ = Where().PlainWhereClause(dialect);
+  pageKeys_ = Where().KeywordKeys(dialect);
+  pageOrder_ = OrderTerms(order_);
+  QStringList matches;
+  for (const QString& field : filterFields_) {
+    const QString column = ListColumn(field);
+    if (!column.isEmpty())
+      matches << QStringLiteral("%1 like :FilterText %2").arg(column, QLatin1String(kSqlLikeEscape));
+  }
+  joinedPages_ = !pageOrder_.isEmpty();
+  if (!filterText_.isEmpty() && !matches.isEmpty()) {
+    joinedPages_ = true;
+    const QString condition = QStringLiteral("(%1)").arg(matches.join(QStringLiteral(" or ")));
+    const TDBParameters params = {MakeParam("FilterText", SqlLikePattern(filterText_))};
+    AddCondition(pageWhere_, condition, params);
+    AddCondition(pageRowsWhere_, condition, params);
+    pageKeys_ = {};
+  }
+  // The keyword's index gives the keys in key order only.
+  if (!pageOrder_.isEmpty()) pageKeys_ = {};
+}
+
 qint64 TMemberSet::FoundCount() {
   if (!pageActive_) return 0;
   if (!foundCount_)
-    foundCount_ = VarToInt64(
-        Database().Scalar(WithWhereClause(kCountQuery, pageWhere_.Text), pageWhere_.Params));
+    foundCount_ = VarToInt64(Database().Scalar(
+        WithWhereClause(joinedPages_ ? kJoinedCountQuery : kCountQuery, pageWhere_.Text),
+        pageWhere_.Params));
   return *foundCount_;
 }
 
@@ -222,8 +307,34 @@ int TMemberSet::NextPage() {
   return ReadPage(false);
 }
 
+bool TMemberSet::CanOrderBy(const QString& fieldName) const {
+  return !ListColumn(fieldName).isEmpty();
+}
+
+void TMemberSet::OrderBy(const QString& sortText) {
+  order_ = sortText;
+  // The rows read follow the database's order, not an order of their own.
+  DataSet()->SetSort(QString());
+  SearchPage(pageSize_);
+}
+
+void TMemberSet::FilterText(const QString& text, const QStringList& fieldNames) {
+  filterText_ = text;
+  filterFields_ = fieldNames;
+  SearchPage(pageSize_);
+}
+
 std::unique_ptr<TQueryRows> TMemberSet::PageKeys(bool first) {
   const QString limit = QString::number(pageSize_);
+  if (joinedPages_) {
+    const QString order =
+        pageOrder_.isEmpty() ? QStringLiteral("m.Id") : pageOrder_ + QStringLiteral(", m.Id");
+    const QString sql = WithWhereClause(kOrderedPageMembers, pageWhere_.Text)
+                            .replace(QLatin1String("%o"), order)
+                            .replace(QLatin1String("%d"), limit)
+                            .replace(QLatin1String("%f"), QString::number(pageOffset_));
+    return Database().OpenRows(sql, pageWhere_.Params);
+  }
   if (!pageKeys_.Text.isEmpty()) {
     // The keyword's index names the members by itself: no member row is read to find the page.
     TWhereClause keys = pageKeys_;
@@ -234,16 +345,17 @@ std::unique_ptr<TQueryRows> TMemberSet::PageKeys(bool first) {
     return Database().OpenRows(keys.Text, keys.Params);
   }
   TWhereClause where = pageWhere_;
-  if (!first) {
-    where.Text += (where.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
-                  QStringLiteral("m.Id>:AfterMemberId");
-    where.Params << MakeParam("AfterMemberId", lastMemberId_);
-  }
+  if (!first) AddCondition(where, QStringLiteral("m.Id>:AfterMemberId"),
+                           {MakeParam("AfterMemberId", lastMemberId_)});
   return Database().OpenRows(
       WithWhereClause(kPageMembers, where.Text).replace(QLatin1String("%d"), limit), where.Params);
 }
 
-int TMemberSet::ReadPage(bool first) {
+int TMemberSet::ReadPage(bool first, bool replace) {
+  if (first) {
+    lastMemberId_ = QVariant();
+    pageOffset_ = 0;
+  }
   const auto keys = PageKeys(first);
   QStringList members;
   QList<qint64> memberIds;
@@ -253,19 +365,62 @@ int TMemberSet::ReadPage(bool first) {
     members << QString::number(lastMember);
     memberIds << lastMember;
   }
-  if (first) lossNotes_.clear();
+  if (first || replace) lossNotes_.clear();
   ReadLossNotes(memberIds);
   pageEnd_ = members.size() < pageSize_;
+  pageOffset_ += members.size();
   // The rows of the page's members: the keys are read from the database, numbers only. The
   // keyword's look-up is done; its condition still picks the cards.
   TWhereClause rows = pageRowsWhere_;
-  rows.Text += (rows.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
+  AddCondition(rows,
                QStringLiteral("m.Id in (%1)")
-                   .arg(members.isEmpty() ? QStringLiteral("null") : members.join(u','));
-  const QString sql = WithWhereClause(kListQuery, rows.Text);
-  const int read = first ? OpenSql(sql, rows.Params) : AppendSql(sql, rows.Params);
+                   .arg(members.isEmpty() ? QStringLiteral("null") : members.join(u',')),
+               {});
+  QString sql = WithWhereClause(kListQuery, rows.Text);
+  if (!pageOrder_.isEmpty())
+    sql.replace(QLatin1String(kKeyOrder),
+                QStringLiteral("order by %1, m.Id").arg(pageOrder_));
+  const int read = first || replace ? OpenSql(sql, rows.Params) : AppendSql(sql, rows.Params);
   if (!members.isEmpty()) lastMemberId_ = lastMember;
   return read;
+}
+
+// The whole result of a paged member list, read through a list of its own so that the rows the
+// window shows stay as they are.
+class TMemberSet::TWholeReader : public IPageReader {
+ public:
+  TWholeReader(const TMemberSet& list, int pageSize) : pages_(&list.Database()) {
+    pages_.pageSize_ = pageSize;
+    pages_.pageWhere_ = list.pageWhere_;
+    pages_.pageRowsWhere_ = list.pageRowsWhere_;
+    pages_.pageKeys_ = list.pageKeys_;
+    pages_.pageOrder_ = list.pageOrder_;
+    pages_.joinedPages_ = list.joinedPages_;
+    pages_.pageActive_ = true;
+  }
+
+  TDataSet* NextPage() override {
+    if (ended_) return nullptr;
+    const int read = pages_.ReadPage(first_, true);
+    first_ = false;
+    ended_ = pages_.pageEnd_;
+    if (read == 0) {
+      ended_ = true;
+      return nullptr;
+    }
+    return pages_.DataSet();
+  }
+
+ private:
+  TMemberSet pages_;
+  bool first_ = true;
+  bool ended_ = false;
+};
+
+std::unique_ptr<IPageReader> TMemberSet::ReadWhole() {
+  // Pages larger than a screenful: the whole result is read to be written, not shown.
+  constexpr int kWholePageSize = 2000;
+  return std::make_unique<TWholeReader>(*this, kWholePageSize);
 }
 
 bool TMemberSet::Save(RMember& member, TDatabase& database) {

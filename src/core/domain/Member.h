@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/base/Money.h"
+#include "core/db/PagedList.h"
 #include "core/db/RecordSet.h"
 #include "core/domain/ListSet.h"
 
@@ -61,8 +62,10 @@ inline constexpr int kMemberPageSize = 200;
 
 // Members with their cards: the member lists, and the stores that write members and cards and
 // keep each card's totals.
-// Search lists the members that the filter selects, in key order.
-class TMemberSet : public TListSet<RMember, TMemberWhere> {
+// Search lists the members that the filter selects, in key order. SearchPage lists them a page at
+// a time, in key order or the order asked for, and the commands on the list's grid reach the
+// whole result through the list's IPagedList side.
+class TMemberSet : public TListSet<RMember, TMemberWhere>, public IPagedList {
  public:
   explicit TMemberSet(TDatabase* database = nullptr);
 
@@ -79,6 +82,8 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   // redemptions. Runs inside the caller's transaction; false for a card that is not there.
   static bool UpdateCardTotals(int cardId, TDatabase& database = DefaultDatabase());
 
+  // Lists every member that the filter selects, in key order (no paging).
+  int Search();
   // Lists the first page of the members that the filter selects, in key order; returns the rows
   // read. A search that finds many members (one character, two digits) shows at once and reads
   // the rest on demand.
@@ -90,6 +95,15 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   // every row the filter selects); whether some are not read yet.
   qint64 FoundCount();
   bool HasNextPage() const { return pageActive_ && !pageEnd_; }
+
+  // The whole result of the last SearchPage.
+  bool Paging() const override { return pageActive_; }
+  qint64 WholeCount() override { return FoundCount(); }
+  std::unique_ptr<IPageReader> ReadWhole() override;
+  bool CanOrderBy(const QString& fieldName) const override;
+  void OrderBy(const QString& sortText) override;
+  QString Order() const override { return order_; }
+  void FilterText(const QString& text, const QStringList& fieldNames) override;
 
   TField* CardIdFld() const { return FieldByName("CardId"); }
   TField* MemberIdFld() const { return FieldByName("MemberId"); }
@@ -104,14 +118,26 @@ class TMemberSet : public TListSet<RMember, TMemberWhere> {
   void ForgetLossNote(int cardId) { lossNotes_.remove(cardId); }
 
  private:
-  // The keys of the next page's members, in key order.
+  class TWholeReader;
+
+  // The conditions, look-ups and order of the pages from the filter, the text filter and the
+  // order asked for.
+  void PreparePages();
+  // The keys of the next page's members, in the pages' order.
   std::unique_ptr<TQueryRows> PageKeys(bool first);
-  // Reads the page behind the last member read; returns the rows read.
-  int ReadPage(bool first);
+  // Reads the page behind the last member read, added to the rows listed or in their place;
+  // returns the rows read.
+  int ReadPage(bool first, bool replace = false);
 
   TWhereClause pageWhere_;
   TWhereClause pageRowsWhere_;
   TWhereClause pageKeys_;
+  QString order_;         // the sort text asked for
+  QString pageOrder_;     // its "order by" terms, empty for key order
+  bool joinedPages_ = false;  // the pages are found through all the list's tables
+  QString filterText_;    // the text filter and the fields it looks in
+  QStringList filterFields_;
+  qint64 pageOffset_ = 0;  // rows of an ordered result read so far
   int pageSize_ = kMemberPageSize;
   std::optional<qint64> foundCount_;
   bool pageActive_ = false;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/db/DataSet.h"
+#include "core/db/PagedList.h"
 
 QList<TField*> TQuickFilter::TextFields(const TDataSet& dataSet, bool visibleOnly) {
   QList<TField*> fields;
@@ -25,6 +26,17 @@ QString TQuickFilter::AnyFieldContains(const TDataSet& dataSet, const QString& t
 
 QString TQuickFilter::FieldContains(const QString& fieldName, const QString& keyword) {
   return keyword.isEmpty() ? QString() : ::FilterContains(fieldName, keyword);
+}
+
+void TQuickFilter::ApplyAnyField(TDataSet& dataSet, const QString& text) {
+  IPagedList* paged = dataSet.PagedList();
+  if (!paged || !paged->Paging()) {
+    Apply(dataSet, AnyFieldContains(dataSet, text), false);
+    return;
+  }
+  QStringList fieldNames;
+  for (const TField* field : TextFields(dataSet, false)) fieldNames << field->FieldName();
+  paged->FilterText(text, fieldNames);
 }
 
 void TQuickFilter::Apply(TDataSet& dataSet, const QString& condition, bool keepOn) {

@@ -20,4 +20,7 @@ class TQuickFilter {
   // Sets the data set's filter and switches filtering on or off. keepOn: filtering stays on for
   // an empty condition.
   static void Apply(TDataSet& dataSet, const QString& condition, bool keepOn);
+  // Keeps the rows where any text field contains the text (every row for an empty text): the
+  // rows read, or the whole result of a paged list in its database.
+  static void ApplyAnyField(TDataSet& dataSet, const QString& text);
 };

@@ -1,6 +1,7 @@
 #include "core/grid/SortRows.h"
 
 #include "core/db/DataSet.h"
+#include "core/db/PagedList.h"
 
 namespace {
 
@@ -24,9 +25,12 @@ QString DirectionOf(const QString& word) {
 
 void TSortRows::LoadFields(const TDataSet& dataSet, bool includeHidden) {
   rows_.clear();
+  // A paged list is ordered by its database: only what the database can order by is offered.
+  const IPagedList* paged =
+      dataSet.PagedList() && dataSet.PagedList()->Paging() ? dataSet.PagedList() : nullptr;
   for (int i = 0; i < dataSet.FieldCount(); ++i) {
     const TField* field = dataSet.Field(i);
-    if (Sortable(*field, includeHidden))
+    if (Sortable(*field, includeHidden) && (!paged || paged->CanOrderBy(field->FieldName())))
       rows_.append({field->FieldName(), field->DisplayLabel(), QString()});
   }
 }

@@ -9,6 +9,8 @@
 #include "core/base/Errors.h"
 #include "core/base/FileRename.h"
 #include "core/base/Gbk.h"
+#include "core/base/Variants.h"
+#include "core/db/DataSet.h"
 #include "core/transfer/XlsxBook.h"
 
 namespace {
@@ -111,11 +113,50 @@ void AddHtmlRow(TTextSink& sink, const QStringList& values) {
   out += QStringLiteral("<tr>\r\n");
   for (const QString& value : values) {
     out += QStringLiteral("<td nowrap>");
-    out += HtmlEscaped(value);
-    out += QStringLiteral("&nbsp;</td>\r\n");
+    // A note of several lines keeps them.
+    QString cell = HtmlEscaped(value);
+    cell.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    cell.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    cell.replace(QLatin1String("\n"), QLatin1String("<br>"));
+    out += cell;
+    out += QStringLiteral("</td>\r\n");
   }
   out += QStringLiteral("</tr>");
   sink.EndLine();
+}
+
+// How a field's values go into a workbook: amounts and numbers as numbers, dates as dates, and
+// whatever the grid shows in words of its own (a tick for a flag), and all texts, as text, so that
+// card numbers and bar codes keep their leading zeros.
+TXlsxCell::TKind CellKind(const TField& field) {
+  if (field.OnGetText) return TXlsxCell::TextCell;
+  switch (field.DataType()) {
+    case TFieldType::Currency:
+      return TXlsxCell::MoneyCell;
+    case TFieldType::Integer:
+    case TFieldType::Float:
+      return TXlsxCell::NumberCell;
+    case TFieldType::DateTime:
+      return field.DisplayFormat().contains(QLatin1Char('h'), Qt::CaseInsensitive) ||
+                     field.DisplayFormat().isEmpty()
+                 ? TXlsxCell::DateTimeCell
+                 : TXlsxCell::DateCell;
+    default:
+      return TXlsxCell::TextCell;
+  }
+}
+
+TXlsxCell Cell(TXlsxCell::TKind kind, const QString& text, const QVariant& stored) {
+  if (VarIsNull(stored) || kind == TXlsxCell::TextCell)
+    return {.Kind = TXlsxCell::TextCell, .Text = text, .Empty = text.isEmpty()};
+  switch (kind) {
+    case TXlsxCell::MoneyCell:
+      return {.Kind = kind, .Number = VarToMoney(stored).ToDouble(), .Empty = false};
+    case TXlsxCell::NumberCell:
+      return {.Kind = kind, .Number = VarToFloat(stored), .Empty = false};
+    default:
+      return {.Kind = kind, .When = VarToDateTime(stored), .Empty = false};
+  }
 }
 
 }  // namespace
@@ -168,9 +209,10 @@ int WriteHtmlPage(const QString& path, TDataSet& dataSet, const TExportColumns& 
                   const TExportOptions& options) {
   TExportRowWalk walk(dataSet, columns, options.Progress);
   TTextSink sink(path, TTextEncoding::Utf8, false);
-  sink.Buffer() +=
-      (QStringLiteral("<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title></title>\r\n"
-                      "</head>\r\n<body>\r\n<table>\r\n"));
+  sink.Buffer() += QStringLiteral(
+                       "<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>%1</title>\r\n"
+                       "</head>\r\n<body>\r\n<table>\r\n")
+                       .arg(HtmlEscaped(options.Title));
   AddHtmlRow(sink, ExportCaptions(columns));
   QStringList values;
   while (walk.Next(values)) AddHtmlRow(sink, values);
@@ -187,8 +229,19 @@ int WriteXlsxBook(const QString& path, TDataSet& dataSet, const TExportColumns& 
   QTemporaryFile part(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
   if (!part.open()) throw EError(CannotCreateText(path, part.errorString()));
   part.close();
-  WriteXlsxSheet(part.fileName(), QStringLiteral("Sheet1"), ExportCaptions(columns),
-                 [&walk](QStringList& row) { return walk.Next(row); });
+  QList<TXlsxCell::TKind> kinds;
+  for (qsizetype column = 0; column < columns.size(); ++column)
+    kinds << CellKind(walk.ColumnField(column));
+  QStringList texts;
+  QVariantList stored;
+  WriteTypedXlsxSheet(part.fileName(), QStringLiteral("Sheet1"), ExportCaptions(columns),
+                      [&](TXlsxRow& row) {
+                        if (!walk.Next(texts, &stored)) return false;
+                        row.resize(texts.size());
+                        for (qsizetype column = 0; column < texts.size(); ++column)
+                          row[column] = Cell(kinds[column], texts[column], stored[column]);
+                        return true;
+                      });
   part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                       QFileDevice::ReadOther);
   const QString renameError = RenameOver(part.fileName(), path);

@@ -14,6 +14,8 @@ enum class TTextEncoding { Utf8, Gbk };
 struct TExportOptions {
   TTextEncoding Encoding = TTextEncoding::Utf8;
   TExportProgress Progress = {};
+  // The title of a web page: the window the rows come from.
+  QString Title = {};
 };
 
 // The writers of an export. Each writes the captions and then every row of the data set, from
@@ -30,7 +32,7 @@ int WriteDelimited(const QString& path, TDataSet& dataSet, const TExportColumns&
                    TDelimitedKind kind, const TExportOptions& options = {});
 
 // An HTML page in UTF-8 holding one table: the captions in the first row, one row per record,
-// every text escaped.
+// every text escaped and written as it is, its line breaks kept.
 int WriteHtmlPage(const QString& path, TDataSet& dataSet, const TExportColumns& columns,
                   const TExportOptions& options = {});
 

@@ -489,6 +489,9 @@ QWidget* TmainFrm::CreateMemberPanel() {
   for (const char* card : kCardActions) memberGrid_->PopupMenuQd()->AddActionItem(Action(card));
   memberGrid_->SetColumnEditable(memberList_->FieldByName("ValidIf"), true);
   ReadOnAtTheEnd(memberGrid_, memberList_.get());
+  // Sorting lists the whole result's first page again in the new order.
+  connect(&memberGrid_->Commands(), &TGridCommands::Sorted, this,
+          [this] { RunCommand([this] { ShowMemberPaging(); }); });
   return panel;
 }
 

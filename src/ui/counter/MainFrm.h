@@ -77,6 +77,7 @@ class TmainFrm : public TaFrm {
   TConsumeList* BillList() const { return billList_.get(); }
   TConsumedlSet* BillLines() const { return billLines_.get(); }
   TqdGridcx* PickGrid() const { return pickGrid_; }
+  TqdGridcx* MemberGrid() const { return memberGrid_; }
   // Actions by name ("MemberAddAction1", ...).
   QAction* Action(const QString& name) const;
 

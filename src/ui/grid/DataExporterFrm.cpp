@@ -357,10 +357,12 @@ bool TDataExporterFrm::OkClick() {
 
 int TDataExporterFrm::Write(const QString& path) {
   const TExportColumns columns = ChosenColumns();
-  TExportProgressWindow progress(this, dataSet_.RecordCount());
+  TExportProgressWindow progress(this, static_cast<int>(ExportRowCount(dataSet_)));
   const TExportOptions options{
       .Encoding = cmbEncoding->currentIndex() == 1 ? TTextEncoding::Gbk : TTextEncoding::Utf8,
-      .Progress = progress.Callback()};
+      .Progress = progress.Callback(),
+      // A web page is titled after the window whose rows it holds.
+      .Title = parentWidget() ? parentWidget()->window()->windowTitle() : QString()};
   switch (Format()) {
     case TabText:
     case TabTextXls:

@@ -10,6 +10,7 @@
 #include "core/base/Command.h"
 #include "core/base/MessageBox.h"
 #include "core/db/DataSet.h"
+#include "core/db/PagedList.h"
 #include "core/grid/BatchUpdate.h"
 #include "core/grid/LayoutStore.h"
 #include "core/operators/Rights.h"
@@ -98,9 +99,13 @@ void TGridCommands::SortClick() {
   if (!CheckDataSet()) return;
   TSortFrm form(grid_);
   form.LoadFields(*DataSet(), true);
-  form.SetSortString(DataSet()->Sort());
+  IPagedList* paged = DataSet()->PagedList();
+  form.SetSortString(paged && paged->Paging() ? paged->Order() : DataSet()->Sort());
   if (form.exec() != QDialog::Accepted) return;
-  DataSet()->SetSort(form.SortString());
+  if (paged && paged->Paging())
+    paged->OrderBy(form.SortString());  // the whole result, in the database
+  else
+    DataSet()->SetSort(form.SortString());
   // The rows now show the data set's order; no title claims another one.
   view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   view_->viewport()->update();

@@ -44,6 +44,15 @@ QString AskFile(QWidget* parent, const QString& fileName, const QString& filter,
                                        .DefaultSuffix = suffix});
 }
 
+// Says how many rows were written and opens the file when the operator wants it.
+void OfferToOpen(const QString& path, int written) {
+  const TMsgResult answer = MessageBox().Show(
+      TMsgKind::Confirmation,
+      QStringLiteral("\r\n导出成功, 共 %1 条记录,是否现在就打开?    ").arg(written),
+      TMsgButtons::OkCancel);
+  if (answer == TMsgResult::Ok) OpenExportedFile(path);
+}
+
 }  // namespace
 
 void ExportToWorkbook(QWidget* parent, TDataSet& dataSet, const TExportColumns& columns) {
@@ -51,11 +60,12 @@ void ExportToWorkbook(QWidget* parent, TDataSet& dataSet, const TExportColumns& 
       AskFile(parent, QStringLiteral("导出数据.xlsx"),
               QStringLiteral("Microsoft Excel工作簿 (*.xlsx)"), QStringLiteral("xlsx"));
   if (path.isEmpty()) return;
+  int written = 0;
   {
-    TExportProgressWindow progress(parent, dataSet.RecordCount());
-    WriteXlsxBook(path, dataSet, columns, {.Progress = progress.Callback()});
+    TExportProgressWindow progress(parent, static_cast<int>(ExportRowCount(dataSet)));
+    written = WriteXlsxBook(path, dataSet, columns, {.Progress = progress.Callback()});
   }
-  OpenExportedFile(path);
+  OfferToOpen(path, written);
 }
 
 void ExportToWebPage(QWidget* parent, TDataSet& dataSet, const TExportColumns& columns) {
@@ -64,12 +74,9 @@ void ExportToWebPage(QWidget* parent, TDataSet& dataSet, const TExportColumns& c
   if (path.isEmpty()) return;
   int written = 0;
   {
-    TExportProgressWindow progress(parent, dataSet.RecordCount());
-    written = WriteHtmlPage(path, dataSet, columns, {.Progress = progress.Callback()});
+    TExportProgressWindow progress(parent, static_cast<int>(ExportRowCount(dataSet)));
+    written = WriteHtmlPage(path, dataSet, columns,
+                            {.Progress = progress.Callback(), .Title = parent->window()->windowTitle()});
   }
-  const TMsgResult answer = MessageBox().Show(
-      TMsgKind::Confirmation,
-      QStringLiteral("\r\n导出成功, 共 %1 条记录,是否现在就打开?    ").arg(written),
-      TMsgButtons::OkCancel);
-  if (answer == TMsgResult::Ok) OpenExportedFile(path);
+  OfferToOpen(path, written);
 }

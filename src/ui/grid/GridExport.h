@@ -27,7 +27,9 @@ class TExportProgressWindow {
 
 // The grids' direct exports of the given columns and every row of the data set, each asking
 // for the file with a save dialog that starts in the documents folder.
-// A workbook (.xlsx) of text cells, opened with the desktop's spreadsheet program when written.
+// Of a paged list, the whole result of its search is written. Each says how many rows it wrote
+// and offers to open the file.
+// A workbook (.xlsx), opened with the desktop's spreadsheet program.
 void ExportToWorkbook(QWidget* parent, TDataSet& dataSet, const TExportColumns& columns);
-// A web page, offered to be opened when written.
+// A web page.
 void ExportToWebPage(QWidget* parent, TDataSet& dataSet, const TExportColumns& columns);

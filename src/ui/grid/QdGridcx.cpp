@@ -135,7 +135,7 @@ void TqdGridcx::RebuildColumns(bool visible) {
 void TqdGridcx::QuickFilter(const QString& text) {
   TDataSet* dataSet = DataSet();
   if (!dataSet || !dataSet->Active()) return;
-  TQuickFilter::Apply(*dataSet, TQuickFilter::AnyFieldContains(*dataSet, text), false);
+  TQuickFilter::ApplyAnyField(*dataSet, text);
 }
 
 void TqdGridcx::AddFooterSum(TField* field) {

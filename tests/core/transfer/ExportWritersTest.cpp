@@ -110,26 +110,40 @@ TEST_F(ExportWritersTest, QuotingFollowsTheDelimiter) {
   for (const auto& c : cases) EXPECT_EQ(DelimitedValue(c.Value, c.Delimiter), c.Written);
 }
 
+// The page is titled after its window; every value is written as it is, its line breaks kept,
+// with nothing added.
 TEST_F(ExportWritersTest, HtmlPageIsUtf8WithEveryTextEscaped) {
   const QString path = Path("members.html");
-  EXPECT_EQ(WriteHtmlPage(path, set, VisibleExportColumns(set)), 3);
+  EXPECT_EQ(WriteHtmlPage(path, set, VisibleExportColumns(set), {.Title = "会员<资料>"}), 3);
   ExpectPositionKept();
   const QByteArray page = ReadBytes(path);
-  EXPECT_TRUE(page.startsWith("<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title></title>"));
+  EXPECT_TRUE(page.startsWith(
+      "<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>会员&lt;资料&gt;</title>"));
   EXPECT_TRUE(page.endsWith("</table>\r\n</body>\r\n</html>\r\n"));
-  EXPECT_TRUE(page.contains("<td nowrap>&lt;&amp;&gt;&#39;&nbsp;</td>"));
-  EXPECT_TRUE(page.contains("<td nowrap>地址 &quot;&lt;&amp;&gt;&quot;&nbsp;</td>"));
+  EXPECT_TRUE(page.contains("<td nowrap>&lt;&amp;&gt;&#39;</td>"));
+  EXPECT_TRUE(page.contains("<td nowrap>地址 &quot;&lt;&amp;&gt;&quot;</td>"));
+  EXPECT_FALSE(page.contains("&nbsp;"));
   TTable expected = Shown();
-  for (QStringList& row : expected)
-    for (QString& value : row) value += QChar(0xA0);  // the &nbsp; after every value
+  expected[2][2] = "第一行\n第二行";  // a line break of the page
   EXPECT_EQ(ReadWithPythonHtml(path), expected);
 }
 
-TEST_F(ExportWritersTest, WorkbookHoldsTheShownTextsInTextCells) {
+// Amounts are numbers with two decimals and dates are dates, so that a spreadsheet sums and
+// sorts them; card numbers stay text with their leading zeros.
+TEST_F(ExportWritersTest, WorkbookCellsAreNumbersDatesAndTexts) {
   const QString path = Path("members.xlsx");
   EXPECT_EQ(WriteXlsxBook(path, set, VisibleExportColumns(set)), 3);
   ExpectPositionKept();
-  EXPECT_EQ(ReadXlsxWithUnzip(path), Shown());
+  EXPECT_EQ(ReadXlsxWithPython(path), Shown());
+  const TXlsxCells cells = ReadXlsxCellsWithPython(path);
+  ASSERT_EQ(cells.size(), 4);
+  const QList<TXlsxCellRead>& first = cells[1];
+  const QStringList kinds = {first[0].Kind, first[1].Kind, first[2].Kind, first[3].Kind,
+                             first[4].Kind};
+  EXPECT_EQ(kinds, QStringList({"s", "s", "s", "n", "n"}));
+  EXPECT_EQ(first[0].Format, "@");
+  EXPECT_EQ(first[3].Format, "0.00");
+  EXPECT_EQ(first[4].Format, "yyyy-mm-dd");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"members.xlsx"}));
 }
 
@@ -143,9 +157,9 @@ TEST_F(ExportWritersTest, ChosenColumnsInChosenOrderAndAnEmptySetGivesTheHeaderO
   EXPECT_EQ(WriteDelimited(path, set, chosen, TDelimitedKind::TabText), 0);
   EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF姓名\t编号\t\r\n"));
   EXPECT_EQ(WriteHtmlPage(Path("empty.html"), set, chosen), 0);
-  EXPECT_EQ(ReadWithPythonHtml(Path("empty.html")), TTable({{"姓名\u00A0", "编号\u00A0"}}));
+  EXPECT_EQ(ReadWithPythonHtml(Path("empty.html")), TTable({{"姓名", "编号"}}));
   EXPECT_EQ(WriteXlsxBook(Path("empty.xlsx"), set, chosen), 0);
-  EXPECT_EQ(ReadXlsxWithUnzip(Path("empty.xlsx")), TTable({{"姓名", "编号"}}));
+  EXPECT_EQ(ReadXlsxWithPython(Path("empty.xlsx")), TTable({{"姓名", "编号"}}));
 }
 
 using TWriter = std::function<int(const QString&, TDataSet&, const TExportOptions&)>;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Reading exported files back with other programs: Python's csv module and HTML parser, and
-// unzip for the sheet of a workbook.
+// Reading exported files back with other programs: Python's csv module, HTML parser, and zipfile
+// with its XML parser for the sheet of a workbook.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -60,6 +60,7 @@ inline TTable ReadWithPythonHtml(const QString& path) {
       "    def handle_starttag(self, tag, attrs):\n"
       "        if tag=='tr': self.rows.append([])\n"
       "        if tag=='td': self.cell=''\n"
+      "        if tag=='br' and self.cell is not None: self.cell+='\\n'\n"
       "    def handle_endtag(self, tag):\n"
       "        if tag=='td': self.rows[-1].append(self.cell); self.cell=None\n"
       "    def handle_data(self, data):\n"
@@ -70,41 +71,70 @@ inline TTable ReadWithPythonHtml(const QString& path) {
   return JsonTable(RunProgram("python3", {"-c", script, path}));
 }
 
-// The sheet's cells as unzip takes them out of the workbook, empty cells filled in.
-inline TTable ReadXlsxWithUnzip(const QString& path) {
-  QStringList shared;
-  QXmlStreamReader strings(RunProgram("unzip", {"-p", path, "xl/sharedStrings.xml"}));
-  while (!strings.atEnd()) {
-    strings.readNext();
-    if (strings.isStartElement() && strings.name() == u"t") shared << strings.readElementText();
+// The first sheet's cells as Python reads them out of the workbook's zip and XML parts: for each
+// cell its kind ("s" text, "n" number, empty for none), its value as a spreadsheet shows it
+// (numbers in their format, dates as dates) and its number format.
+struct TXlsxCellRead {
+  QString Kind;
+  QString Text;
+  QString Format;
+};
+using TXlsxCells = QList<QList<TXlsxCellRead>>;
+
+inline TXlsxCells ReadXlsxCellsWithPython(const QString& path) {
+  const QString script = QStringLiteral(
+      "import zipfile,json,sys,re,datetime\n"
+      "import xml.etree.ElementTree as ET\n"
+      "M='{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
+      "z=zipfile.ZipFile(sys.argv[1])\n"
+      "shared=[]\n"
+      "if 'xl/sharedStrings.xml' in z.namelist():\n"
+      "    for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall(M+'si'):\n"
+      "        t=''.join(x.text or '' for x in si.iter(M+'t'))\n"
+      "        shared.append(re.sub('_x([0-9A-Fa-f]{4})_',lambda m:chr(int(m.group(1),16)),t))\n"
+      "styles=ET.fromstring(z.read('xl/styles.xml'))\n"
+      "codes={0:'General',1:'0',2:'0.00',14:'yyyy-mm-dd',49:'@'}\n"
+      "for f in styles.iter(M+'numFmt'): codes[int(f.get('numFmtId'))]=f.get('formatCode')\n"
+      "xfs=[int(x.get('numFmtId','0')) for x in styles.find(M+'cellXfs')]\n"
+      "rows=[]\n"
+      "for r in ET.fromstring(z.read('xl/worksheets/sheet1.xml')).iter(M+'row'):\n"
+      "    row={}\n"
+      "    for c in r.findall(M+'c'):\n"
+      "        col=0\n"
+      "        for ch in re.match('[A-Z]+',c.get('r')).group(0): col=col*26+ord(ch)-64\n"
+      "        v=c.find(M+'v')\n"
+      "        if v is None: continue\n"
+      "        code=codes.get(xfs[int(c.get('s','0'))],'General')\n"
+      "        if c.get('t')=='s': row[col]=['s',shared[int(v.text)],code]; continue\n"
+      "        n=float(v.text)\n"
+      "        if 'yy' in code:\n"
+      "            d=datetime.datetime(1899,12,30)+datetime.timedelta(seconds=round(n*86400))\n"
+      "            text=d.strftime('%Y-%m-%d %H:%M:%S' if 'h' in code else '%Y-%m-%d')\n"
+      "        elif code=='0.00': text='%.2f'%n\n"
+      "        else: text=('%d'%n) if n==int(n) else repr(n)\n"
+      "        row[col]=['n',text,code]\n"
+      "    rows.append([row.get(i,['','','']) for i in range(1,(max(row) if row else 0)+1)])\n"
+      "print(json.dumps(rows))\n");
+  TXlsxCells cells;
+  for (const QJsonValue& row :
+       QJsonDocument::fromJson(RunProgram("python3", {"-c", script, path})).array()) {
+    QList<TXlsxCellRead> read;
+    for (const QJsonValue& cell : row.toArray()) {
+      const QJsonArray parts = cell.toArray();
+      read << TXlsxCellRead{parts[0].toString(), parts[1].toString(), parts[2].toString()};
+    }
+    cells << read;
   }
-  // Characters XML cannot hold as they are (CR) travel as _xHHHH_, as a spreadsheet reads them.
-  static const QRegularExpression escaped(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
-  for (QString& text : shared) {
-    QRegularExpressionMatch match;
-    while ((match = escaped.match(text)).hasMatch())
-      text.replace(match.capturedStart(), match.capturedLength(),
-                   QChar(match.captured(1).toUShort(nullptr, 16)));
-  }
+  return cells;
+}
+
+// The sheet's cells as a spreadsheet shows them, empty cells filled in.
+inline TTable ReadXlsxWithPython(const QString& path) {
   TTable table;
-  QXmlStreamReader sheet(RunProgram("unzip", {"-p", path, "xl/worksheets/sheet1.xml"}));
-  QString reference;
-  while (!sheet.atEnd()) {
-    sheet.readNext();
-    if (!sheet.isStartElement()) continue;
-    if (sheet.name() == u"row") table << QStringList();
-    if (sheet.name() == u"c") {
-      reference = sheet.attributes().value("r").toString();
-      EXPECT_EQ(sheet.attributes().value("t"), u"s") << reference.toStdString();
-    }
-    if (sheet.name() == u"v") {
-      int column = 0;
-      for (const QChar c : reference)
-        if (c.isLetter()) column = column * 26 + (c.unicode() - u'A' + 1);
-      QStringList& row = table.last();
-      while (row.size() < column) row << QString();
-      row[column - 1] = shared.value(sheet.readElementText().toInt());
-    }
+  for (const QList<TXlsxCellRead>& row : ReadXlsxCellsWithPython(path)) {
+    QStringList texts;
+    for (const TXlsxCellRead& cell : row) texts << cell.Text;
+    table << texts;
   }
   // Empty cells at the end of a row are not stored.
   for (QStringList& row : table)

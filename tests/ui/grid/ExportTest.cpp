@@ -216,10 +216,10 @@ TEST_F(ExportTest, WizardWritesEachFormatAndAnEmptySetGivesTheHeaderOnly) {
       EXPECT_EQ(ReadWithPythonCsv(Path(c.File), "utf-8-sig", ","), expected);
     }
     if (c.Format == TDataExporterFrm::Workbook) {
-      EXPECT_EQ(ReadXlsxWithUnzip(Path(c.File)), expected);
+      EXPECT_EQ(ReadXlsxWithPython(Path(c.File)), expected);
     }
     if (c.Format == TDataExporterFrm::WebPage) {
-      EXPECT_TRUE(ReadBytes(Path(c.File)).contains("<td nowrap>&lt;王五&gt;&nbsp;</td>"));
+      EXPECT_TRUE(ReadBytes(Path(c.File)).contains("<td nowrap>&lt;王五&gt;</td>"));
     }
     if (c.Format == TDataExporterFrm::TabTextXls) {
       EXPECT_TRUE(ReadBytes(Path(c.File)).startsWith("\xEF\xBB\xBF会员姓名\t卡号\t\r\n张三\t"));
@@ -255,7 +255,7 @@ class GridExportTest : public ExportTest {
   TqdGridcx grid;
 };
 
-TEST_F(GridExportTest, WorkbookHoldsTheVisibleColumnsInTheirOrderAndOpens) {
+TEST_F(GridExportTest, WorkbookHoldsTheVisibleColumnsInTheirOrderAndSaysHowMany) {
   const QString file = Path("grid.xlsx");
   desktop->Answers << file;
   ASSERT_TRUE(grid.Commands().ActionExport2Excel()->isEnabled());
@@ -265,20 +265,20 @@ TEST_F(GridExportTest, WorkbookHoldsTheVisibleColumnsInTheirOrderAndOpens) {
   EXPECT_EQ(QFileInfo(desktop->Asked[0].StartAt).absolutePath(),
             QFileInfo(DocumentsFolder() + "/x").absolutePath());
   EXPECT_EQ(
-      ReadXlsxWithUnzip(file),
+      ReadXlsxWithPython(file),
       TTable({{"余额", "会员姓名"}, {"10.50", "张三"}, {"0.00", "李,四"}, {"0.99", "<王五>"}}));
   EXPECT_EQ(desktop->Opened, QStringList({file}));
-  EXPECT_TRUE(messages->Boxes.isEmpty());
+  EXPECT_EQ(messages->Texts(), QStringList({"\r\n导出成功, 共 3 条记录,是否现在就打开?    "}));
   EXPECT_EQ(set.RecNo(), 2);
   EXPECT_EQ(grid.View()->currentIndex().row(), 1);
 
   // Nothing to open it with: the operator learns where the file is.
   desktop->CanOpen = false;
   desktop->Answers << file;
+  messages->Boxes.clear();
   grid.Commands().SaveToExcelClick();
-  EXPECT_EQ(messages->Texts(),
-            QStringList({QString("\r\n文件已保存在 %1,\r\n但没有找到能打开它的程序.\t")
-                             .arg(QDir::toNativeSeparators(file))}));
+  EXPECT_EQ(messages->LastText(), QString("\r\n文件已保存在 %1,\r\n但没有找到能打开它的程序.\t")
+                                      .arg(QDir::toNativeSeparators(file)));
   // A cancelled save dialog writes nothing.
   grid.Commands().SaveToExcelClick();
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"grid.xlsx"}));
@@ -294,8 +294,7 @@ TEST_F(GridExportTest, WebPageAsksToOpenWithTheCountAndRightsGuardTheExports) {
   EXPECT_EQ(messages->Texts(), QStringList({"\r\n导出成功, 共 3 条记录,是否现在就打开?    "}));
   EXPECT_EQ(desktop->Opened, QStringList({file}));
   const QByteArray page = ReadBytes(file);
-  EXPECT_TRUE(
-      page.contains("<td nowrap>余额&nbsp;</td>\r\n<td nowrap>会员姓名&nbsp;</td>\r\n</tr>"));
+  EXPECT_TRUE(page.contains("<td nowrap>余额</td>\r\n<td nowrap>会员姓名</td>\r\n</tr>"));
   EXPECT_FALSE(page.contains("卡号"));
   EXPECT_EQ(set.RecNo(), 2);
 
