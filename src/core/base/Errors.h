@@ -3,6 +3,8 @@
 #include <QString>
 #include <exception>
 
+#include "core/base/DatabaseWords.h"
+
 // The program's error: a message in the operator's language. Every failure that reaches the
 // application's default error box is one of these.
 class EError : public std::exception {
@@ -16,12 +18,15 @@ class EError : public std::exception {
   QByteArray utf8_;
 };
 
-// A statement or query failed. The message is the provider's message, CR LF and the statement
-// text; both parts stay available on their own.
+// A statement or query failed. The message is the provider's message (put in the operator's
+// words where they are known, the message itself after them), CR LF and the statement text; both
+// parts stay available on their own.
 class EDatabaseError : public EError {
  public:
   EDatabaseError(QString providerMessage, QString sql)
-      : EError(sql.isEmpty() ? providerMessage : providerMessage + QStringLiteral("\r\n") + sql),
+      : EError(sql.isEmpty()
+                   ? DatabaseMessageInWords(providerMessage)
+                   : DatabaseMessageInWords(providerMessage) + QStringLiteral("\r\n") + sql),
         providerMessage_(std::move(providerMessage)),
         sql_(std::move(sql)) {}
   const QString& ProviderMessage() const { return providerMessage_; }

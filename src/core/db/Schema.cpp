@@ -1,6 +1,7 @@
 #include "core/db/Schema.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
@@ -257,6 +258,18 @@ QStringList TSchema::Check(TDatabase& database) {
   // The search indexes stand on the tables: they are checked once these are complete.
   if (problems.isEmpty()) problems << TSearchIndexes::Check(database);
   return problems;
+}
+
+QString TSchema::Caption(const QString& table) {
+  static const QHash<QString, QString> captions = {
+      {"members", "会员"},      {"cards", "会员卡"},        {"cardtypes", "会卡类型"},
+      {"comcatas", "商品类别"}, {"commodity", "商品"},      {"gifts", "礼品"},
+      {"charges", "充值记录"},  {"consume", "消费单"},      {"consumedl", "消费明细"},
+      {"presents", "礼品兑换"}, {"operator", "操作员"},     {"company", "公司信息"},
+      {"options", "下拉选项"},  {"keyvalue", "设置"},       {"syscols", "表格样式"},
+      {"backup", "备份设置"},   {"cardlosses", "挂失补卡"}, {"pointadjusts", "积分调整"},
+  };
+  return captions.value(table.toLower(), table);
 }
 
 QStringList TSchema::Upgrade(TDatabase& database) {

@@ -23,6 +23,9 @@ class TSchema {
   static QString Script(TSqlDialect dialect);
   static QStringList Statements(TSqlDialect dialect);
   static QList<TTableDef> Tables(TSqlDialect dialect);
+  // What a table holds, in the operator's words ("会员" for members); the name for a table this
+  // program does not know.
+  static QString Caption(const QString& table);
 
   // The names of the tables, indexes and triggers the database has, lowered.
   static QSet<QString> ExistingObjects(TDatabase& database);

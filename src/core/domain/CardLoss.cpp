@@ -46,8 +46,8 @@ QString Moment(const std::optional<QDateTime>& time) {
 const TRecordDescription<RCardLoss>& CardLossRecord() {
   using T = TFieldType;
   static const TRecordDescription<RCardLoss> description = {
-      {T::Integer, "Id", &RCardLoss::Id, {.Visible = false}},
-      {T::Integer, "CardId", &RCardLoss::CardId, {.Visible = false}},
+      {T::Integer, "Id", &RCardLoss::Id, {.Label = "挂失编号", .Visible = false}},
+      {T::Integer, "CardId", &RCardLoss::CardId, {.Label = "会卡编号", .Visible = false}},
       {T::WideString, "OldCardNo", &RCardLoss::OldCardNo, {.Label = "原卡号", .Size = 50}},
       {T::WideString, "NewCardNo", &RCardLoss::NewCardNo, {.Label = "新卡号", .Size = 50}},
       {T::DateTime, "LostTime", &RCardLoss::LostTime, {.Label = "挂失时间"}},

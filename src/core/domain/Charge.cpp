@@ -27,8 +27,8 @@ constexpr char kCardOfCharge[] = "select CardId from charges where Id=:Id";
 const TRecordDescription<RCharge>& ChargeRecord() {
   using T = TFieldType;
   static const TRecordDescription<RCharge> description = {
-      {T::Integer, "Id", &RCharge::Id, {.Visible = false}},
-      {T::Integer, "CardId", &RCharge::CardId, {.Visible = false}},
+      {T::Integer, "Id", &RCharge::Id, {.Label = "充值编号", .Visible = false}},
+      {T::Integer, "CardId", &RCharge::CardId, {.Label = "会卡编号", .Visible = false}},
       {T::WideString, "CardNo", &RCharge::CardNo, {.Label = "会员卡号", .Size = 50}},
       {T::Currency, "Charfund", &RCharge::Charfund, {.Label = "实付金额"}},
       {T::Currency, "Songfund", &RCharge::Songfund, {.Label = "赠送金额"}},

@@ -23,13 +23,13 @@ constexpr char kRenumber[] =
 const TRecordDescription<RComcata>& CategoryRecord() {
   using T = TFieldType;
   static const TRecordDescription<RComcata> description = {
-      {T::Integer, "Id", &RComcata::Id, {.Visible = false}},
+      {T::Integer, "Id", &RComcata::Id, {.Label = "类别编号", .Visible = false}},
       {T::WideString, "Code", &RComcata::Code, {.Label = "编码", .Size = 50}},
       {T::WideString, "Name", &RComcata::Name, {.Label = "类别名称", .Size = 30}},
       {T::WideString, "Note", &RComcata::Note, {.Label = "备注", .Size = 50}},
       {T::WideString, "Path", &RComcata::Path, {.Label = "类别全称", .Size = 250}},
-      {T::Integer, "SlfId", &RComcata::SlfId, {.Visible = false}},
-      {T::Integer, "PrtId", &RComcata::PrtId, {.Visible = false}},
+      {T::Integer, "SlfId", &RComcata::SlfId, {.Label = "类别序号", .Visible = false}},
+      {T::Integer, "PrtId", &RComcata::PrtId, {.Label = "上级类别编号", .Visible = false}},
   };
   return description;
 }

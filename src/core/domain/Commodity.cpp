@@ -25,8 +25,8 @@ constexpr char kLinesOfCommodity[] =
 const TRecordDescription<RCommodity>& CommodityRecord() {
   using T = TFieldType;
   static const TRecordDescription<RCommodity> description = {
-      {T::Integer, "Id", &RCommodity::Id, {.Visible = false}},
-      {T::Integer, "CataId", &RCommodity::CataId, {.Visible = false}},
+      {T::Integer, "Id", &RCommodity::Id, {.Label = "商品编号", .Visible = false}},
+      {T::Integer, "CataId", &RCommodity::CataId, {.Label = "类别编号", .Visible = false}},
       {T::WideString, "CataName", &RCommodity::CataName, {.Label = "商品类别", .Size = 50}},
       {T::WideString, "Name", &RCommodity::Name, {.Label = "商品名称", .Size = 50}},
       {T::WideString, "Unitx", &RCommodity::Unitx, {.Label = "单位", .Size = 20}},

@@ -51,10 +51,10 @@ constexpr char kLoadLines[] =
 const TRecordDescription<RConsume>& BillRecord() {
   using T = TFieldType;
   static const TRecordDescription<RConsume> description = {
-      {T::Integer, "Id", &RConsume::Id, {.Visible = false}},
+      {T::Integer, "Id", &RConsume::Id, {.Label = "消费单号", .Visible = false}},
       {T::DateTime, "Biztime", &RConsume::Biztime, {.Label = "消费时间"}},
       {T::Memo, "Notes", &RConsume::Notes, {.Label = "备注"}},
-      {T::Integer, "CardId", &RConsume::CardId, {.Visible = false}},
+      {T::Integer, "CardId", &RConsume::CardId, {.Label = "会卡编号", .Visible = false}},
       {T::WideString, "MemberName", &RConsume::MemberName, {.Label = "会员姓名", .Size = 30}},
       {T::Currency, "Shldfund", &RConsume::Shldfund, {.Label = "消费金额"}},
       {T::Integer, "Point", &RConsume::Point, {.Label = "所得积分"}},
@@ -62,10 +62,16 @@ const TRecordDescription<RConsume>& BillRecord() {
       {T::Currency, "Retfund", &RConsume::Retfund, {.Label = "找零"}},
       {T::WideString, "Accoman", &RConsume::Accoman, {.Label = "结账人", .Size = 30}},
       {T::DateTime, "Accotime", &RConsume::Accotime, {.Label = "结账时间"}},
-      {T::Currency, "Jifund", &RConsume::Jifund, {.Listed = false}},
-      {T::WideString, "MemberGrade", &RConsume::MemberGrade, {.Listed = false}},
-      {T::Integer, "MemberScore", &RConsume::MemberScore, {.Listed = false}},
-      {T::Float, "MemberDiscount", &RConsume::MemberDiscount, {.Listed = false}},
+      {T::Currency, "Jifund", &RConsume::Jifund, {.Label = "积分规则", .Listed = false}},
+      {T::WideString,
+       "MemberGrade",
+       &RConsume::MemberGrade,
+       {.Label = "会员级别", .Listed = false}},
+      {T::Integer, "MemberScore", &RConsume::MemberScore, {.Label = "会员积分", .Listed = false}},
+      {T::Float,
+       "MemberDiscount",
+       &RConsume::MemberDiscount,
+       {.Label = "会员折扣", .Listed = false}},
   };
   return description;
 }
@@ -73,9 +79,9 @@ const TRecordDescription<RConsume>& BillRecord() {
 const TRecordDescription<RConsumedl>& LineRecord() {
   using T = TFieldType;
   static const TRecordDescription<RConsumedl> description = {
-      {T::Integer, "dlId", &RConsumedl::dlId, {.Visible = false}},
-      {T::Integer, "MastId", &RConsumedl::MastId, {.Visible = false}},
-      {T::Integer, "CommId", &RConsumedl::CommId, {.Visible = false}},
+      {T::Integer, "dlId", &RConsumedl::dlId, {.Label = "明细编号", .Visible = false}},
+      {T::Integer, "MastId", &RConsumedl::MastId, {.Label = "消费单号", .Visible = false}},
+      {T::Integer, "CommId", &RConsumedl::CommId, {.Label = "商品编号", .Visible = false}},
       {T::WideString,
        "CommName",
        &RConsumedl::CommName,

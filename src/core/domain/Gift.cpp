@@ -20,7 +20,7 @@ constexpr char kRedemptionsOfGift[] = "select count(*) from presents where GiftI
 const TRecordDescription<RGift>& GiftRecord() {
   using T = TFieldType;
   static const TRecordDescription<RGift> description = {
-      {T::Integer, "Id", &RGift::Id, {.Visible = false}},
+      {T::Integer, "Id", &RGift::Id, {.Label = "礼品编号", .Visible = false}},
       {T::WideString, "Code", &RGift::Code, {.Label = "礼品编码", .Size = 30}},
       {T::WideString, "Name", &RGift::Name, {.Label = "礼品名称", .Size = 50}},
       {T::Integer, "Point", &RGift::Point, {.Label = "兑换积分"}},

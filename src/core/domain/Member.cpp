@@ -48,9 +48,9 @@ const QHash<QString, QString>& ListColumns() {
     for (const char* field : {"Name", "Sex", "Mobile", "CataId", "Folk", "Birthdate", "IdCode",
                               "Company", "Duty", "Address", "Tel", "Email", "Notes"})
       map.insert(QString::fromLatin1(field), QStringLiteral("m.%1").arg(QLatin1String(field)));
-    for (const char* field : {"CardNo", "ValidIf", "TypeId", "PassWd", "InitFund", "InitPoint",
-                              "TimeFund", "Grade", "Discount", "Appdate", "Invalidate", "Remarks",
-                              "Handman", "Balance", "Consume", "Score"})
+    for (const char* field :
+         {"CardNo", "ValidIf", "TypeId", "PassWd", "InitFund", "InitPoint", "TimeFund", "Grade",
+          "Discount", "Appdate", "Invalidate", "Remarks", "Handman", "Balance", "Consume", "Score"})
       map.insert(QString::fromLatin1(field), QStringLiteral("c.%1").arg(QLatin1String(field)));
     map.insert(QStringLiteral("MemberId"), QStringLiteral("m.Id"));
     map.insert(QStringLiteral("CardId"), QStringLiteral("c.Id"));
@@ -81,8 +81,8 @@ QString OrderTerms(const QString& sortText) {
 }
 
 void AddCondition(TWhereClause& where, const QString& condition, const TDBParameters& params) {
-  where.Text += (where.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
-                condition;
+  where.Text +=
+      (where.Text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + condition;
   where.Params << params;
 }
 
@@ -122,11 +122,11 @@ constexpr char kDeleteMember[] = "delete from members where Id=:MemberId";
 const TRecordDescription<RMember>& MemberRecord() {
   using T = TFieldType;
   static const TRecordDescription<RMember> description = {
-      {T::Integer, "CardId", &RMember::CardId, {.Visible = false}},
-      {T::Integer, "MemberId", &RMember::MemberId, {.Visible = false}},
+      {T::Integer, "CardId", &RMember::CardId, {.Label = "会卡编号", .Visible = false}},
+      {T::Integer, "MemberId", &RMember::MemberId, {.Label = "会员编号", .Visible = false}},
       {T::WideString, "CardNo", &RMember::CardNo, {.Label = "卡号", .Size = 50}},
       {T::Boolean, "ValidIf", &RMember::ValidIf, {.Label = "有效性"}},
-      {T::Integer, "TypeId", &RMember::TypeId, {.Visible = false}},
+      {T::Integer, "TypeId", &RMember::TypeId, {.Label = "会卡类型", .Visible = false}},
       {T::WideString, "TypeName", &RMember::TypeName, {.Label = "会卡类型", .Size = 50}},
       {T::WideString, "PassWd", &RMember::PassWd, {.Label = "密码", .Visible = false, .Size = 50}},
       {T::Currency,
@@ -137,7 +137,10 @@ const TRecordDescription<RMember>& MemberRecord() {
        "InitPoint",
        &RMember::InitPoint,
        {.Label = "初始积分", .Visible = false, .EmptyAsZero = true}},
-      {T::Currency, "TimeFund", &RMember::TimeFund, {.Visible = false, .EmptyAsZero = true}},
+      {T::Currency,
+       "TimeFund",
+       &RMember::TimeFund,
+       {.Label = "计次金额", .Visible = false, .EmptyAsZero = true}},
       {T::WideString, "Grade", &RMember::Grade, {.Label = "会员级别", .Size = 30}},
       {T::Float, "Discount", &RMember::Discount, {.Label = "折率", .Visible = false}},
       {T::DateTime, "Appdate", &RMember::Appdate, {.Label = "办卡日期"}},
@@ -151,7 +154,7 @@ const TRecordDescription<RMember>& MemberRecord() {
       {T::WideString, "Name", &RMember::Name, {.Label = "会员姓名", .Size = 30}},
       {T::WideString, "Sex", &RMember::Sex, {.Label = "性别", .Size = 6}},
       {T::WideString, "Mobile", &RMember::Mobile, {.Label = "手机", .Size = 50}},
-      {T::Integer, "CataId", &RMember::CataId, {.Visible = false}},
+      {T::Integer, "CataId", &RMember::CataId, {.Label = "分组编号", .Visible = false}},
       {T::WideString,
        "CataName",
        &RMember::CataName,
@@ -171,7 +174,10 @@ const TRecordDescription<RMember>& MemberRecord() {
        "Consume",
        &RMember::Consume,
        {.Label = "消费金额", .Visible = false, .Written = false}},
-      {T::Integer, "Score", &RMember::Score, {.Visible = false, .Written = false}},
+      {T::Integer,
+       "Score",
+       &RMember::Score,
+       {.Label = "会员积分", .Visible = false, .Written = false}},
   };
   return description;
 }
@@ -278,7 +284,8 @@ void TMemberSet::PreparePages() {
   for (const QString& field : filterFields_) {
     const QString column = ListColumn(field);
     if (!column.isEmpty())
-      matches << QStringLiteral("%1 like :FilterText %2").arg(column, QLatin1String(kSqlLikeEscape));
+      matches
+          << QStringLiteral("%1 like :FilterText %2").arg(column, QLatin1String(kSqlLikeEscape));
   }
   joinedPages_ = !pageOrder_.isEmpty();
   if (!filterText_.isEmpty() && !matches.isEmpty()) {
@@ -345,8 +352,9 @@ std::unique_ptr<TQueryRows> TMemberSet::PageKeys(bool first) {
     return Database().OpenRows(keys.Text, keys.Params);
   }
   TWhereClause where = pageWhere_;
-  if (!first) AddCondition(where, QStringLiteral("m.Id>:AfterMemberId"),
-                           {MakeParam("AfterMemberId", lastMemberId_)});
+  if (!first)
+    AddCondition(where, QStringLiteral("m.Id>:AfterMemberId"),
+                 {MakeParam("AfterMemberId", lastMemberId_)});
   return Database().OpenRows(
       WithWhereClause(kPageMembers, where.Text).replace(QLatin1String("%d"), limit), where.Params);
 }
@@ -378,8 +386,7 @@ int TMemberSet::ReadPage(bool first, bool replace) {
                {});
   QString sql = WithWhereClause(kListQuery, rows.Text);
   if (!pageOrder_.isEmpty())
-    sql.replace(QLatin1String(kKeyOrder),
-                QStringLiteral("order by %1, m.Id").arg(pageOrder_));
+    sql.replace(QLatin1String(kKeyOrder), QStringLiteral("order by %1, m.Id").arg(pageOrder_));
   const int read = first || replace ? OpenSql(sql, rows.Params) : AppendSql(sql, rows.Params);
   if (!members.isEmpty()) lastMemberId_ = lastMember;
   return read;

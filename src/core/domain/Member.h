@@ -132,10 +132,10 @@ class TMemberSet : public TListSet<RMember, TMemberWhere>, public IPagedList {
   TWhereClause pageWhere_;
   TWhereClause pageRowsWhere_;
   TWhereClause pageKeys_;
-  QString order_;         // the sort text asked for
-  QString pageOrder_;     // its "order by" terms, empty for key order
+  QString order_;             // the sort text asked for
+  QString pageOrder_;         // its "order by" terms, empty for key order
   bool joinedPages_ = false;  // the pages are found through all the list's tables
-  QString filterText_;    // the text filter and the fields it looks in
+  QString filterText_;        // the text filter and the fields it looks in
   QStringList filterFields_;
   qint64 pageOffset_ = 0;  // rows of an ordered result read so far
   int pageSize_ = kMemberPageSize;

@@ -30,10 +30,10 @@ constexpr char kCardScore[] = "select CardNo, Score from cards where Id=:Id";
 const TRecordDescription<RPresent>& PresentRecord() {
   using T = TFieldType;
   static const TRecordDescription<RPresent> description = {
-      {T::Integer, "Id", &RPresent::Id, {.Visible = false}},
+      {T::Integer, "Id", &RPresent::Id, {.Label = "兑换编号", .Visible = false}},
       {T::DateTime, "GiveDate", &RPresent::GiveDate, {.Label = "兑换日期"}},
-      {T::Integer, "CardId", &RPresent::CardId, {.Visible = false}},
-      {T::Integer, "GiftId", &RPresent::GiftId, {.Visible = false}},
+      {T::Integer, "CardId", &RPresent::CardId, {.Label = "会卡编号", .Visible = false}},
+      {T::Integer, "GiftId", &RPresent::GiftId, {.Label = "礼品编号", .Visible = false}},
       {T::WideString, "GiftName", &RPresent::GiftName, {.Label = "商品名称", .Size = 50}},
       {T::Float, "Qty", &RPresent::Qty, {.Label = "兑换数量", .EmptyAsZero = true}},
       {T::Integer, "Point", &RPresent::Point, {.Label = "兑换分数"}},

@@ -204,7 +204,8 @@ class TRecordDescription {
   QList<TColumn<R>> columns_;
 };
 
-// The text a yes/no field shows: "√" for yes, nothing for no.
+// The text a yes/no field shows: "√" for yes, "×" for no (an export reads back as it was).
 inline QString ShowTick(const TField& field) {
-  return field.IsNull() ? QString() : (field.AsBoolean() ? QStringLiteral("√") : QString());
+  return field.IsNull() ? QString()
+                        : (field.AsBoolean() ? QStringLiteral("√") : QStringLiteral("×"));
 }

@@ -17,6 +17,11 @@
 
 namespace {
 
+// A table as the operator reads it: "会员 (members)".
+QString TableWords(const QString& table) {
+  return QStringLiteral("%1 (%2)").arg(TSchema::Caption(table), table);
+}
+
 // How many rows are copied between two progress reports.
 constexpr qint64 kRowsPerReport = 500;
 
@@ -157,7 +162,7 @@ QStringList SourceSchemaProblems(TDatabase& source, const QList<TTablePlan>& tab
   const QStringList existing = TSchema::ExistingTables(source);
   for (const TTablePlan& table : tables) {
     if (!existing.contains(table.Name)) {
-      problems << QStringLiteral("源数据库缺少表 %1").arg(table.Name);
+      problems << QStringLiteral("源数据库缺少表 %1").arg(TableWords(table.Name));
       continue;
     }
     const QString physical =
@@ -165,7 +170,7 @@ QStringList SourceSchemaProblems(TDatabase& source, const QList<TTablePlan>& tab
     const QSqlRecord record = source.Handle().record(physical);
     for (const QString& column : table.Columns)
       if (record.indexOf(column) < 0 && record.indexOf(column.toLower()) < 0)
-        problems << QStringLiteral("源数据库的表 %1 缺少列 %2").arg(table.Name, column);
+        problems << QStringLiteral("源数据库的表 %1 缺少列 %2").arg(TableWords(table.Name), column);
   }
   return problems;
 }
@@ -288,8 +293,8 @@ qint64 CopyTable(TDatabase& source, TDatabase& target, const TTablePlan& table, 
       const std::optional<QVariant> converted = ToTargetValue(value, table.Kinds[column]);
       if (!converted)
         throw EError(QStringLiteral("表 %1 中 %2=%3 的行: 列 %4 的值 \"%5\" 不是%6.")
-                         .arg(table.Name, table.Columns.first(), VarToStr(rows->Value(0)),
-                              table.Columns[column], VarToStr(value),
+                         .arg(TableWords(table.Name), table.Columns.first(),
+                              VarToStr(rows->Value(0)), table.Columns[column], VarToStr(value),
                               KindName(table.Kinds[column])));
       values[column] = *converted;
     }
@@ -314,7 +319,9 @@ QStringList TDataCopy::Refusals() {
   for (const TTablePlan& table : tables) {
     const qint64 rows = RowsBeyondNew(target_, table, delivered);
     if (rows > 0)
-      refusals << QStringLiteral("目标数据库的表 %1 中已有 %2 行数据").arg(table.Name).arg(rows);
+      refusals << QStringLiteral("目标数据库的表 %1 中已有 %2 行数据")
+                      .arg(TableWords(table.Name))
+                      .arg(rows);
   }
   return refusals;
 }
@@ -371,7 +378,7 @@ QList<RTableCount> TDataCopy::CopyAll(const TCopyProgress& progress) {
   for (const RTableCount& count : counts)
     if (count.Source != count.Target)
       throw EError(QStringLiteral("表 %1 复制后行数不同: 源 %2 行, 目标 %3 行")
-                       .arg(count.Table)
+                       .arg(TableWords(count.Table))
                        .arg(count.Source)
                        .arg(count.Target));
   return counts;
@@ -386,7 +393,7 @@ QStringList DescribeCounts(const QList<RTableCount>& counts) {
   QStringList lines;
   for (const RTableCount& count : counts)
     lines << QStringLiteral("%1 源 %2  目标 %3%4")
-                 .arg(count.Table, -12)
+                 .arg(TableWords(count.Table), -24)
                  .arg(count.Source, 8)
                  .arg(count.Target, 8)
                  .arg(count.Source == count.Target ? QString() : QStringLiteral("  (不同)"));

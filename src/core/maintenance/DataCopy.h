@@ -53,5 +53,5 @@ class TDataCopy {
 
 // The refusal for the operator: the reasons, one a line, and that nothing was written.
 QString DescribeRefusals(const QStringList& refusals);
-// One line a table: "members  源 12  目标 12", with a mark where the two differ.
+// One line a table: "会员 (members)  源 12  目标 12", with a mark where the two differ.
 QStringList DescribeCounts(const QList<RTableCount>& counts);

@@ -147,13 +147,13 @@ void TSqliteBackup::CheckBackupFile(const QString& file, const QStringList& tabl
       present = connection.Column("select lower(name) from sqlite_master where type='table'");
   } catch (const EError& error) {
     if (!error.Message().contains(QLatin1String("malformed")))
-      throw EError(QStringLiteral("所选文件不是有效的数据备份文件, 没有恢复任何数据.\r\n%1\r\n(%2)")
-                       .arg(file, error.Message()));
+      throw EError(QStringLiteral("所选文件不是有效的数据备份文件, 没有恢复任何数据.\r\n%1\r\n%2")
+                       .arg(file, DatabaseMessageInWords(error.Message())));
     integrity = error.Message();
   }
   if (integrity != QLatin1String("ok"))
-    throw EError(QStringLiteral("所选备份文件已损坏, 没有恢复任何数据.\r\n%1\r\n(%2)")
-                     .arg(file, integrity.left(300)));
+    throw EError(QStringLiteral("所选备份文件已损坏, 没有恢复任何数据.\r\n%1\r\n%2")
+                     .arg(file, DatabaseMessageInWords(integrity.left(300))));
   // An empty file opens as an empty database.
   if (present.isEmpty())
     throw EError(

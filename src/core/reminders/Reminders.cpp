@@ -74,8 +74,8 @@ QDate DateOf(const TField* field) {
 const TRecordDescription<RBirthdayReminder>& BirthdayRecord() {
   using R = RBirthdayReminder;
   static const TRecordDescription<R> description = {
-      {T::Integer, "MemberId", &R::MemberId, {.Visible = false}},
-      {T::Integer, "CardId", &R::CardId, {.Visible = false}},
+      {T::Integer, "MemberId", &R::MemberId, {.Label = "会员编号", .Visible = false}},
+      {T::Integer, "CardId", &R::CardId, {.Label = "会卡编号", .Visible = false}},
       {T::WideString, "CardNo", &R::CardNo, {.Label = "会员卡号", .Size = 50}},
       {T::WideString, "Name", &R::Name, {.Label = "会员姓名", .Size = 30}},
       {T::WideString, "Sex", &R::Sex, {.Label = "性别", .Size = 6}},
@@ -90,8 +90,8 @@ const TRecordDescription<RBirthdayReminder>& BirthdayRecord() {
 const TRecordDescription<RExpiryReminder>& ExpiryRecord() {
   using R = RExpiryReminder;
   static const TRecordDescription<R> description = {
-      {T::Integer, "MemberId", &R::MemberId, {.Visible = false}},
-      {T::Integer, "CardId", &R::CardId, {.Visible = false}},
+      {T::Integer, "MemberId", &R::MemberId, {.Label = "会员编号", .Visible = false}},
+      {T::Integer, "CardId", &R::CardId, {.Label = "会卡编号", .Visible = false}},
       {T::WideString, "CardNo", &R::CardNo, {.Label = "会员卡号", .Size = 50}},
       {T::WideString, "Name", &R::Name, {.Label = "会员姓名", .Size = 30}},
       {T::WideString, "Mobile", &R::Mobile, {.Label = "手机号码", .Size = 50}},
@@ -106,8 +106,8 @@ const TRecordDescription<RExpiryReminder>& ExpiryRecord() {
 const TRecordDescription<RLowBalanceReminder>& LowBalanceRecord() {
   using R = RLowBalanceReminder;
   static const TRecordDescription<R> description = {
-      {T::Integer, "MemberId", &R::MemberId, {.Visible = false}},
-      {T::Integer, "CardId", &R::CardId, {.Visible = false}},
+      {T::Integer, "MemberId", &R::MemberId, {.Label = "会员编号", .Visible = false}},
+      {T::Integer, "CardId", &R::CardId, {.Label = "会卡编号", .Visible = false}},
       {T::WideString, "CardNo", &R::CardNo, {.Label = "会员卡号", .Size = 50}},
       {T::WideString, "Name", &R::Name, {.Label = "会员姓名", .Size = 30}},
       {T::WideString, "Mobile", &R::Mobile, {.Label = "手机号码", .Size = 50}},
@@ -120,8 +120,8 @@ const TRecordDescription<RLowBalanceReminder>& LowBalanceRecord() {
 const TRecordDescription<RIdleReminder>& IdleRecord() {
   using R = RIdleReminder;
   static const TRecordDescription<R> description = {
-      {T::Integer, "MemberId", &R::MemberId, {.Visible = false}},
-      {T::Integer, "CardId", &R::CardId, {.Visible = false}},
+      {T::Integer, "MemberId", &R::MemberId, {.Label = "会员编号", .Visible = false}},
+      {T::Integer, "CardId", &R::CardId, {.Label = "会卡编号", .Visible = false}},
       {T::WideString, "CardNo", &R::CardNo, {.Label = "会员卡号", .Size = 50}},
       {T::WideString, "Name", &R::Name, {.Label = "会员姓名", .Size = 30}},
       {T::WideString, "Mobile", &R::Mobile, {.Label = "手机号码", .Size = 50}},

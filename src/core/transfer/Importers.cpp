@@ -179,8 +179,13 @@ void TImporter::ClearPreview() {
 
 TImportMapping TImporter::AutoMapping(const TSheet& sheet) const {
   TImportMapping mapping;
-  for (const TImportField& field : fields_)
-    mapping << (sheet.Labels.contains(field.Label) ? field.Label : QString());
+  for (const TImportField& field : fields_) {
+    // Files of earlier versions title some columns with the field's own name (TypeId).
+    QString column = sheet.Labels.contains(field.Label) ? field.Label : QString();
+    for (const QString& label : sheet.Labels)
+      if (column.isEmpty() && label.compare(field.Name, Qt::CaseInsensitive) == 0) column = label;
+    mapping << column;
+  }
   return mapping;
 }
 
@@ -441,7 +446,7 @@ void TMemberImporter::SetValue(const TImportField& field, const QVariant& value,
   if (field.Name == QLatin1String("CataId")) {
     const std::optional<qint64> id = IntegerOf(value);
     if (!id || !CategoryExists(static_cast<int>(*id))) {
-      problems << QStringLiteral("CataId \"%1\" 不是已有分组的编号").arg(TextOf(value));
+      problems << QStringLiteral("%1 \"%2\" 不是已有分组的编号").arg(field.Label, TextOf(value));
       return;
     }
     Rows().FieldByName("CataId")->SetValue(*id);

@@ -54,7 +54,8 @@ class TImporter {
   virtual QString TemplateFileName() const = 0;
   virtual QStringList ExampleRow() const = 0;
 
-  // Maps every target field whose label is a column label of the sheet to that column.
+  // Maps every target field whose label, or else whose own name (the captions of earlier
+  // versions), is a column label of the sheet to that column.
   TImportMapping AutoMapping(const TSheet& sheet) const;
 
   // The rows waiting to be stored: the record's fields, the sheet row number ("行号") and the

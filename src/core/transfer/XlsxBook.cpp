@@ -48,8 +48,8 @@ void Check(lxw_error result) {
 lxw_datetime ToXlsx(const QDateTime& when) {
   const QDate date = when.date();
   const QTime time = when.time();
-  return {date.year(), date.month(), date.day(), time.hour(), time.minute(),
-          static_cast<double>(time.second())};
+  return {date.year(), date.month(),  date.day(),
+          time.hour(), time.minute(), static_cast<double>(time.second())};
 }
 
 void WriteCell(lxw_worksheet* sheet, const TCellFormats& formats, lxw_row_t row, lxw_col_t column,

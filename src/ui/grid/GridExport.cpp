@@ -75,8 +75,9 @@ void ExportToWebPage(QWidget* parent, TDataSet& dataSet, const TExportColumns& c
   int written = 0;
   {
     TExportProgressWindow progress(parent, static_cast<int>(ExportRowCount(dataSet)));
-    written = WriteHtmlPage(path, dataSet, columns,
-                            {.Progress = progress.Callback(), .Title = parent->window()->windowTitle()});
+    written =
+        WriteHtmlPage(path, dataSet, columns,
+                      {.Progress = progress.Callback(), .Title = parent->window()->windowTitle()});
   }
   OfferToOpen(path, written);
 }

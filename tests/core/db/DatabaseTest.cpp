@@ -167,7 +167,9 @@ TEST_P(ConnectionOnDatabaseTest, ErrorCarriesProviderMessageAndStatement) {
   } catch (const EDatabaseError& error) {
     EXPECT_FALSE(error.ProviderMessage().isEmpty());
     EXPECT_TRUE(error.Message().endsWith("\r\n" + sql)) << error.Message().toStdString();
-    EXPECT_EQ(error.Message(), error.ProviderMessage() + "\r\n" + sql);
+    // The operator reads what is wrong in words of the program, the database's message after.
+    EXPECT_EQ(error.Message(),
+              "数据库缺少列 (" + error.ProviderMessage().trimmed() + ")\r\n" + sql);
   }
 }
 

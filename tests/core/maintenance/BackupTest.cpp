@@ -152,7 +152,8 @@ TEST_P(BackupTest, RefusesFilesThatAreNoSoundBackupAndKeepsTheData) {
     QString Reason;
   };
   const QList<Case> cases = {
-      {text, "不是有效的数据备份文件"},
+      // The database's own words come after the operator's.
+      {text, OnPostgres() ? "不是有效的数据备份文件" : "文件不是数据库 (file is not a database)"},
       {truncated, OnPostgres() ? "不是有效的数据备份文件" : "已损坏"},
       {foreign, OnPostgres() ? "不是有效的数据备份文件" : "不是本程序的数据备份"},
       {home_.File("missing.db"), "找不到备份文件"},

@@ -288,14 +288,15 @@ TEST_P(DataCopyTest, AdminCommandCopiesThenRefusesATargetWithData) {
   FillShop();
   const QString target = fresh_->ConnectionString();
   EXPECT_EQ(Admin({"copy", sourceString_, target}), 0) << output_.toStdString();
-  EXPECT_TRUE(output_.contains(QRegularExpression("members +源 +2  目标 +2\n")))
+  EXPECT_TRUE(output_.contains(QRegularExpression("会员 \\(members\\) +源 +2  目标 +2\n")))
       << output_.toStdString();
   EXPECT_TRUE(output_.contains("全部 2 张会员卡的余额、消费金额和积分与明细相符"))
       << output_.toStdString();
 
   Db().Execute("update members set Name='改' where Id=:Id", {MakeParam("Id", firstId_)});
   EXPECT_EQ(Admin({"copy", sourceString_, target}), 1);
-  EXPECT_TRUE(output_.contains("目标数据库的表 members 中已有 2 行数据")) << output_.toStdString();
+  EXPECT_TRUE(output_.contains("目标数据库的表 会员 (members) 中已有 2 行数据"))
+      << output_.toStdString();
   EXPECT_TRUE(output_.contains("没有写入任何数据")) << output_.toStdString();
   EXPECT_EQ(
       VarToStr(Db().Scalar("select Name from members where Id=:Id", {MakeParam("Id", firstId_)})),
@@ -310,9 +311,11 @@ TEST_P(DataCopyTest, TargetWithDataIsRefusedAndNothingIsWritten) {
     const char* statement;
     const char* refusal;
   } cases[] = {
-      {"insert into gifts (Id, Name) values (9, '旧礼品')", "表 gifts 中已有 1 行数据"},
-      {"insert into [operator] (LoginId, Name) values ('old', '老')", "表 operator 中已有 1 行"},
-      {"insert into cardtypes (Id, Name) values (5, '年卡')", "表 cardtypes 中已有 1 行"},
+      {"insert into gifts (Id, Name) values (9, '旧礼品')", "表 礼品 (gifts) 中已有 1 行数据"},
+      {"insert into [operator] (LoginId, Name) values ('old', '老')",
+       "表 操作员 (operator) 中已有 1 行"},
+      {"insert into cardtypes (Id, Name) values (5, '年卡')",
+       "表 会卡类型 (cardtypes) 中已有 1 行"},
   };
   for (const auto& c : cases) {
     Db().Execute(c.statement);

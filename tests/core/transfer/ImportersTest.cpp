@@ -153,7 +153,7 @@ TEST_P(ImportersTest, BadRowsAreReportedByRowAndOnlyGoodRowsOrNoneAreStored) {
       {7, "生日 \"1990-13-45\" 不是日期"},
       {9, "卡类型 \"5\" 不是 0, 1, 2 或 折扣卡, 储值卡, 计次卡"},
       {10, "分组 \"不存在\" 不存在"},
-      {11, "CataId \"99\" 不是已有分组的编号"},
+      {11, "分组编号 \"99\" 不是已有分组的编号"},
   };
   ASSERT_EQ(problems.size(), expected.size());
   for (int index = 0; index < expected.size(); ++index) {

@@ -274,7 +274,7 @@ TEST_F(LocalImportTest, EmptyServerIsPreparedThenTakesTheLocalData) {
   EXPECT_TRUE(texts[1].contains("中的全部数据 (8 行) 导入到服务器数据库"))
       << texts[1].toStdString();
   EXPECT_TRUE(texts[2].contains("导入完成")) << texts[2].toStdString();
-  EXPECT_TRUE(texts[2].contains(QRegularExpression("members +源 +1  目标 +1")))
+  EXPECT_TRUE(texts[2].contains(QRegularExpression("会员 \\(members\\) +源 +1  目标 +1")))
       << texts[2].toStdString();
   EXPECT_TRUE(texts[2].contains("全部 1 张会员卡的余额、消费金额和积分与明细相符"))
       << texts[2].toStdString();
@@ -287,7 +287,7 @@ TEST_F(LocalImportTest, EmptyServerIsPreparedThenTakesTheLocalData) {
   messages->Boxes.clear();
   EXPECT_FALSE(dialog.pgImportButton1Click());
   ASSERT_EQ(messages->Boxes.size(), 1);
-  EXPECT_TRUE(messages->LastText().contains("目标数据库的表 members 中已有 1 行数据"))
+  EXPECT_TRUE(messages->LastText().contains("目标数据库的表 会员 (members) 中已有 1 行数据"))
       << messages->LastText().toStdString();
   EXPECT_EQ(VarToInt(OnServer("select count(*) from members")), 1);
 }

@@ -40,10 +40,10 @@ class MemberListWholeTest : public DomainTest {
     RunInTransaction(Db(), [this] {
       for (int id = 1; id <= kMembers; ++id) {
         // Card numbers with leading zeros, not in key order; one member in ten is a 张.
-        const QString cardNo = QStringLiteral("%1").arg(880000 + (id * 7919) % kMembers, 8, 10,
-                                                        QLatin1Char('0'));
-        const QString name = id % 10 == 0 ? QStringLiteral("张%1").arg(id)
-                                          : QStringLiteral("会员%1").arg(id);
+        const QString cardNo =
+            QStringLiteral("%1").arg(880000 + (id * 7919) % kMembers, 8, 10, QLatin1Char('0'));
+        const QString name =
+            id % 10 == 0 ? QStringLiteral("张%1").arg(id) : QStringLiteral("会员%1").arg(id);
         Db().Execute("insert into members (Id, Name) values (:Id, :Name)",
                      {MakeParam("Id", id), MakeParam("Name", name)});
         Db().Execute(
