@@ -52,6 +52,7 @@ constexpr char kUpdateTotals[] = "update cards set Balance=?, Consume=?, Score=?
 constexpr char kGiftKey[] =
     "select max(K) from (select max(Id) as K from gifts union all select max(GiftId) as K from "
     "presents) k";
+constexpr char kGiftCodeHolder[] = "select Name from gifts where Code=? and Id<>?";
 constexpr char kInsertGift[] =
     "insert into gifts(Code, Name, [Point], Stock, Notex, Id)values(?, ?, ?, ?, ?, ?)";
 
@@ -199,9 +200,14 @@ void ProgramSaveBill(int cardId) {
   if (!TConsumeSet::Save(bill)) throw std::runtime_error("bill not saved");
 }
 
-void ProgramSaveGift() {
+// Every run saves a gift of its own code: a code names one gift.
+std::string GiftCode(int serial) {
+  return "G" + std::to_string(815 + serial);
+}
+
+void ProgramSaveGift(int serial) {
   RGift gift;
-  gift.Code = "G0815";
+  gift.Code = QString::fromStdString(GiftCode(serial));
   gift.Name = QStringLiteral("保温杯");
   gift.Point = 800;
   gift.Stock = 50;
@@ -209,12 +215,15 @@ void ProgramSaveGift() {
   if (!TGiftSet::Save(gift)) throw std::runtime_error("gift not saved");
 }
 
-void PlainSaveGift(TPlainSqlite& plain) {
+void PlainSaveGift(TPlainSqlite& plain, int serial) {
   plain.Exec("begin immediate");
   try {
+    TPlainStatement holder(plain, kGiftCodeHolder);
+    holder.Text(GiftCode(serial)).Int(0);
+    if (holder.Step()) throw std::runtime_error("gift code in use");
     const int key = NextKey(plain, kGiftKey);
     TPlainStatement insert(plain, kInsertGift);
-    insert.Text("G0815").Text("保温杯").Int(800).Real(50).Text("新品").Int(key);
+    insert.Text(GiftCode(serial)).Text("保温杯").Int(800).Real(50).Text("新品").Int(key);
     if (insert.Run() != 1) throw std::runtime_error("gift not stored");
     plain.Exec("commit");
   } catch (...) {
@@ -259,7 +268,7 @@ void ProgramWork(Work work, int serial) {
       if (!TMemberSet::UpdateCardTotals(CardOfBill(serial))) throw std::runtime_error("no card");
       break;
     case Work::GiftSave:
-      ProgramSaveGift();
+      ProgramSaveGift(serial);
       break;
   }
 }
@@ -273,7 +282,7 @@ void PlainWork(Work work, TPlainSqlite& plain, int serial) {
       PlainCardTotals(plain, CardOfBill(serial));
       break;
     case Work::GiftSave:
-      PlainSaveGift(plain);
+      PlainSaveGift(plain, serial);
       break;
   }
 }
@@ -291,6 +300,8 @@ QString Mismatch(Work work, const TBenchDataFile& file) {
     ProgramWork(work, 0);
     programStatements = log.Statements();
   }
+  // Both sides meet the file as built.
+  state.Restore();
   QStringList plainStatements;
   {
     TPlainSqlite plain(file.FileName(), TFlush::Off);

@@ -1,5 +1,7 @@
 #include "core/domain/Gift.h"
 
+#include <cmath>
+
 #include "core/base/Errors.h"
 #include "core/base/Variants.h"
 #include "core/db/Transaction.h"
@@ -16,6 +18,7 @@ constexpr char kUpdate[] =
     "Id=:Id";
 constexpr char kDelete[] = "delete from gifts where Id=:Id";
 constexpr char kRedemptionsOfGift[] = "select count(*) from presents where GiftId=:Id";
+constexpr char kCodeHolder[] = "select Name from gifts where Code=:Code and Id<>:Id";
 
 const TRecordDescription<RGift>& GiftRecord() {
   using T = TFieldType;
@@ -34,7 +37,23 @@ const TRecordDescription<RGift>& GiftRecord() {
 TGiftSet::TGiftSet(TDatabase* database) : TListSet(GiftRecord(), kListQuery, database) {}
 
 bool TGiftSet::Save(RGift& gift, TDatabase& database) {
-  return SaveRecord(database, TKeyKind::Gift, GiftRecord(), gift, kInsert, kUpdate);
+  if (!std::isfinite(gift.Stock) || gift.Stock != std::trunc(gift.Stock))
+    throw EError(QStringLiteral("库存数量必须是整数."));
+  return RunInTransaction(database, [&] {
+    // A code names one gift.
+    if (!gift.Code.isEmpty()) {
+      const auto holder =
+          database.OpenRows(kCodeHolder, {MakeParam("Code", gift.Code), MakeParam("Id", gift.Id)});
+      if (holder->Next())
+        throw EError(QStringLiteral("礼品编码 \"%1\" 已被礼品 \"%2\" 使用, 请换一个编码.")
+                         .arg(gift.Code, VarToStr(holder->Value(0))));
+    }
+    const int key =
+        WriteRecordRow(database, TKeyKind::Gift, GiftRecord(), gift, gift.Id, kInsert, kUpdate);
+    if (key == 0) return false;
+    gift.Id = key;
+    return true;
+  });
 }
 
 bool TGiftSet::Delete(int id, TDatabase& database) {

@@ -20,6 +20,8 @@ class TGiftSet : public TListSet<RGift, TGiftWhere> {
  public:
   explicit TGiftSet(TDatabase* database = nullptr);
 
+  // Inserts or updates the gift; a code that another gift holds, or a stock that is no whole
+  // number, is refused with the reason.
   static bool Save(RGift& gift, TDatabase& database = DefaultDatabase());
   // False when the gift is gone. A gift that redemptions still name is not deleted: the refusal
   // is an error that says what refers to it.

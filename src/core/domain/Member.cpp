@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 
+#include "core/base/Clock.h"
 #include "core/base/Errors.h"
 #include "core/base/Variants.h"
 #include "core/db/SqlDialect.h"
@@ -99,6 +100,16 @@ constexpr char kInsertCard[] =
     "Appdate, Invalidate, Remarks, Handman, Balance, Consume, Score, "
     "Id)values(:MemberId,:CardNo,:ValidIf,:TypeId,:PassWd,:InitFund,:"
     "InitPoint,:TimeFund,:Grade,:Discount,:Appdate,:Invalidate,:Remarks,:Handman,0,0,0,:Id)";
+// A card of an import: its totals are those of the opening rows inserted with it.
+constexpr char kInsertImportedCard[] =
+    "insert into cards(MemberId, CardNo, ValidIf, TypeId, PassWd, InitFund, InitPoint, TimeFund, "
+    "Grade, Discount, Appdate, Invalidate, Remarks, Handman, Balance, Consume, Score, "
+    "Id)values(:MemberId,:CardNo,:ValidIf,:TypeId,:PassWd,:InitFund,:InitPoint,:TimeFund,:Grade,"
+    ":Discount,:Appdate,:Invalidate,:Remarks,:Handman,:Balance,0,0,:Id)";
+constexpr char kInsertOpeningCharge[] =
+    "insert into charges(CardId, Charfund, Songfund, Chardate, Handman, Notes, Id)values(:CardId, "
+    ":Charfund, 0, :Chardate, :Handman, :Notes, :Id)";
+constexpr char kOpeningBalanceNote[] = "期初余额";
 constexpr char kUpdateMember[] =
     "update members set Name=:Name, Sex=:Sex, Mobile=:Mobile, CataId=:CataId, Folk=:Folk, "
     "Birthdate=:Birthdate, "
@@ -507,7 +518,8 @@ struct TMemberInserts::TStatement {
   QList<const TColumn<RMember>*> Columns;
 };
 
-TMemberInserts::TMemberInserts(TDatabase& database) : database_(database) {
+TMemberInserts::TMemberInserts(TDatabase& database, const QString& handman)
+    : database_(database), handman_(handman) {
   if (!database.InTransaction()) throw EError(QStringLiteral("成批添加会员必须在事务中进行."));
   // The key first: on a server its lock keeps other counters' new members waiting, so the card
   // numbers read next stay the ones in use until this transaction ends.
@@ -519,7 +531,7 @@ TMemberInserts::TMemberInserts(TDatabase& database) : database_(database) {
   while (retired->Next())
     retiredCardNos_.insert(VarToStr(retired->Value(0)), VarToStr(retired->Value(1)));
   member_ = std::make_unique<TStatement>(database, kInsertMember);
-  card_ = std::make_unique<TStatement>(database, kInsertCard);
+  card_ = std::make_unique<TStatement>(database, kInsertImportedCard);
 }
 
 TMemberInserts::~TMemberInserts() = default;
@@ -534,10 +546,25 @@ bool TMemberInserts::Insert(RMember& member) {
   RMember written = member;
   written.MemberId = nextKey_;
   written.CardId = nextKey_;
-  if (!member_->Insert(written, written.MemberId) || !card_->Insert(written, written.CardId))
+  if (!member_->Insert(written, written.MemberId) || !card_->Insert(written, written.CardId) ||
+      !InsertOpeningBalance(written))
     return false;
   ++nextKey_;
   if (!written.CardNo.isEmpty()) cardHolders_.insert(written.CardNo, written.Name);
   member = written;
   return true;
+}
+
+bool TMemberInserts::InsertOpeningBalance(const RMember& member) {
+  if (member.Balance.IsZero()) return true;
+  if (!openingCharge_) {
+    nextChargeKey_ = TKeys::Next(TKeyKind::Charge, database_);
+    openingCharge_ = std::make_unique<TPreparedStatement>(database_, kInsertOpeningCharge);
+  }
+  const bool written =
+      openingCharge_->ExecuteCount({member.CardId, QVariant::fromValue(member.Balance),
+                                    TClock::Today().startOfDay(), handman_,
+                                    QString::fromUtf8(kOpeningBalanceNote), nextChargeKey_}) == 1;
+  if (written) ++nextChargeKey_;
+  return written;
 }

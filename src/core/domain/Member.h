@@ -148,10 +148,14 @@ class TMemberSet : public TListSet<RMember, TMemberWhere>, public IPagedList {
 
 // Inserts many new members with their cards inside the caller's transaction (an import): the
 // keys are taken once and counted on, each card number is checked against the cards stored when
-// the inserts began and the ones inserted since, and the two statements are prepared once.
+// the inserts began and the ones inserted since, and the statements are prepared once. A member
+// that comes with a balance (a shop moving in) gets an opening top-up of that amount, noted
+// "期初余额", dated today and handled by the given operator, and its card the balance that the
+// totals rule gives.
 class TMemberInserts {
  public:
-  explicit TMemberInserts(TDatabase& database = DefaultDatabase());
+  explicit TMemberInserts(TDatabase& database = DefaultDatabase(),
+                          const QString& handman = QString());
   ~TMemberInserts();
   TMemberInserts(const TMemberInserts&) = delete;
   TMemberInserts& operator=(const TMemberInserts&) = delete;
@@ -161,12 +165,17 @@ class TMemberInserts {
 
  private:
   struct TStatement;
+  bool InsertOpeningBalance(const RMember& member);
+
   TDatabase& database_;
+  QString handman_;
   int nextKey_;
+  int nextChargeKey_ = 0;                   // taken at the first opening balance
   QHash<QString, QString> cardHolders_;     // card number → member name
   QHash<QString, QString> retiredCardNos_;  // number given up by a replaced card → its member
   std::unique_ptr<TStatement> member_;
   std::unique_ptr<TStatement> card_;
+  std::unique_ptr<TPreparedStatement> openingCharge_;
 };
 
 // The class through which the top-up store recomputes card totals.

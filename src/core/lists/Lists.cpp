@@ -56,9 +56,13 @@ void TMemberList::DeleteRecord() {
 }
 
 bool TMemberList::ImportRecords() {
-  TMemberImporter importer(NewMember(), Database());
+  // Opening balances are top-ups handled by the operator who moves the members in.
+  TMemberImporter importer(NewMember(), Database(), gOperator ? gOperator->Name : QString());
   if (!RunImportWizard(importer)) return false;
-  if (DataSet()->Active()) Refresh();
+  if (Paging())
+    SearchPage();
+  else if (DataSet()->Active())
+    Refresh();
   return true;
 }
 

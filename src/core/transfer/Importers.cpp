@@ -141,6 +141,42 @@ QString Joined(const QStringList& problems) {
   return problems.join(QStringLiteral("; "));
 }
 
+// The stored record with the fields that the sheet fed taken from the current preview row: an
+// update changes only what the sheet holds.
+template <typename R, typename TSet>
+R WithMappedFields(TSet& rows, const R& stored, const QSet<QString>& mapped) {
+  TDataSet& preview = *rows.DataSet();
+  QHash<QString, QVariant> sheet;
+  for (const QString& name : mapped) sheet.insert(name, preview.FieldByName(name)->Value());
+  preview.Edit();
+  rows.SetAsData(stored);
+  for (auto value = sheet.cbegin(); value != sheet.cend(); ++value)
+    preview.FieldByName(value.key())->SetValue(value.value());
+  const R updated = rows.AsData();
+  preview.Cancel();
+  return updated;
+}
+
+// The stored record of a list by its key.
+template <typename TSet, typename R = decltype(std::declval<TSet>().AsData())>
+std::optional<R> StoredById(TDatabase& database, int id) {
+  TSet set(&database);
+  set.Where().FieldByName("Id")->SetValue(id);
+  if (set.Search() != 1) return std::nullopt;
+  return set.AsData();
+}
+
+// The keys of a table's records by a text column that names them, for the rows that name one.
+QHash<QString, int> KeysByName(TDatabase& database, const char* sql) {
+  QHash<QString, int> keys;
+  const auto rows = database.OpenRows(sql);
+  while (rows->Next()) keys.insert(VarToStr(rows->Value(1)), VarToInt(rows->Value(0)));
+  return keys;
+}
+
+constexpr char kStoredBarcodes[] = "select Id, Barcode from commodity where Barcode<>''";
+constexpr char kStoredGiftCodes[] = "select Id, Code from gifts where Code<>''";
+
 }  // namespace
 
 // TImporter ---------------------------------------------------------------------------------
@@ -193,9 +229,12 @@ bool TImporter::Fill(const TSheet& sheet, const TImportMapping& mapping,
                      const TImportProgress& progress) {
   TDataSet& preview = *Preview();
   QList<int> columns;
-  for (int index = 0; index < fields_.size(); ++index)
+  mappedFields_.clear();
+  for (int index = 0; index < fields_.size(); ++index) {
     columns << (index < mapping.size() && !mapping[index].isEmpty() ? sheet.ColumnOf(mapping[index])
                                                                     : -1);
+    if (columns.last() >= 0) mappedFields_.insert(fields_[index].Name);
+  }
   preview.DisableControls();
   try {
     const int total = static_cast<int>(sheet.Rows.size());
@@ -254,6 +293,7 @@ void TImporter::SetValue(const TImportField& field, const QVariant& value, QStri
 void TImporter::LoadCategories() {
   if (categories_) return;
   categories_ = std::make_unique<QHash<QString, int>>();
+  categoryIds_.clear();
   TComcataSet categories(&database_);
   categories.Open();
   TDataSet& rows = *categories.DataSet();
@@ -270,6 +310,46 @@ std::optional<int> TImporter::CategoryNamed(const QString& name) {
   const auto found = categories_->constFind(name);
   if (found == categories_->constEnd()) return std::nullopt;
   return *found;
+}
+
+std::optional<int> TImporter::StoredCategory(const QString& name) {
+  return CategoryNamed(name);
+}
+
+std::optional<int> TImporter::CheckedCategory(const QString& name, QStringList& problems) {
+  if (name.isEmpty()) return std::nullopt;
+  if (const std::optional<int> found = CategoryNamed(name)) return found;
+  if (!missingCategories_.contains(name)) missingCategories_ << name;
+  if (!createMissingCategories_)
+    problems << QStringLiteral("%1 \"%2\" 不存在").arg(CategoryWord(), name);
+  return std::nullopt;
+}
+
+void TImporter::CreateMissingCategories() {
+  if (!createMissingCategories_) return;
+  for (const QString& name : std::as_const(missingCategories_)) {
+    if (CategoryNamed(name)) continue;
+    RComcata category;
+    category.Name = name;
+    if (!TComcataSet::Insert(category, database_))
+      throw EError(QStringLiteral("%1 \"%2\" 没有建立.").arg(CategoryWord(), name));
+    categories_->insert(name, category.Id);
+    categoryIds_.insert(category.Id);
+  }
+}
+
+void TImporter::NoteExisting(const QString& problem, QStringList& problems) {
+  ++existingCount_;
+  if (existingRows_ == TExistingRows::Refuse) problems << problem;
+}
+
+bool TImporter::SkipsCurrentRow() {
+  return existingRows_ == TExistingRows::Skip && RowExists();
+}
+
+QString TImporter::PreviewSummary() const {
+  const TDataSet& preview = *rows_->DataSet();
+  return QStringLiteral("共 %1 行").arg(preview.Active() ? preview.RecordCount() : 0);
 }
 
 bool TImporter::CategoryExists(int id) {
@@ -298,6 +378,8 @@ bool TImporter::RowHasProblems() const {
 QList<TImportProblem> TImporter::Check() {
   TDataSet& preview = *Preview();
   QList<TImportProblem> found;
+  missingCategories_.clear();
+  existingCount_ = 0;
   BeginCheck();
   // The text fields whose columns limit their length, with their labels.
   QList<std::pair<const TField*, QString>> limited;
@@ -342,12 +424,16 @@ QList<TImportProblem> TImporter::Check() {
 TImportOutcome TImporter::Store(bool skipRowsWithProblems, const TImportProgress& progress) {
   TDataSet& preview = *Preview();
   stored_ = 0;
+  updated_ = 0;
   int written = 0;
+  int updated = 0;
   bool cancelled = false;
   preview.DisableControls();
   try {
     RunInTransaction(database_, [&] {
       written = 0;
+      updated = 0;
+      CreateMissingCategories();
       BeginStore();
       // Whatever way the work ends, the store's helpers end with it.
       const std::unique_ptr<TImporter, void (*)(TImporter*)> ending(
@@ -360,9 +446,13 @@ TImportOutcome TImporter::Store(bool skipRowsWithProblems, const TImportProgress
           return false;
         }
         if (skipRowsWithProblems && RowHasProblems()) continue;
+        if (SkipsCurrentRow()) continue;
         const int sheetRow = preview.FieldByName(kSheetRowField)->AsInteger();
         try {
-          if (!StoreRow()) throw EError(QStringLiteral("第 %1 行没有保存.").arg(sheetRow));
+          const bool update = existingRows_ == TExistingRows::Update && RowExists();
+          if (!(update ? UpdateRow() : StoreRow()))
+            throw EError(QStringLiteral("第 %1 行没有保存.").arg(sheetRow));
+          if (update) ++updated;
         } catch (const EDatabaseBusy&) {
           throw;
         } catch (const EError& error) {
@@ -374,27 +464,42 @@ TImportOutcome TImporter::Store(bool skipRowsWithProblems, const TImportProgress
       return written > 0;
     });
   } catch (...) {
+    // Categories made in the rolled-back transaction are gone again.
+    categories_.reset();
     preview.EnableControls();
     throw;
   }
   preview.EnableControls();
+  if (cancelled) categories_.reset();
   if (cancelled) return TImportOutcome::Cancelled;
   if (written == 0) return TImportOutcome::NothingToStore;
   stored_ = written;
+  updated_ = updated;
   return TImportOutcome::Stored;
 }
 
 // Members ----------------------------------------------------------------------------------
 
-TMemberImporter::TMemberImporter(const RMember& blank, TDatabase& database)
+TMemberImporter::TMemberImporter(const RMember& blank, TDatabase& database, const QString& handman)
     : TImporter(
           std::make_unique<TMemberSet>(&database),
           {"CardNo",  "ValidIf",    "TypeId",  "PassWd",    "InitFund", "InitPoint", "TimeFund",
            "Appdate", "Invalidate", "Remarks", "Handman",   "Name",     "Sex",       "Mobile",
            "CataId",  "CataName",   "Folk",    "Birthdate", "IdCode",   "Company",   "Duty",
-           "Address", "Tel",        "Email",   "Notes"},
+           "Address", "Tel",        "Email",   "Notes",     "Balance"},
           database),
-      blank_(blank) {}
+      blank_(blank),
+      handman_(handman) {}
+
+QString TMemberImporter::PreviewSummary() const {
+  TMoney balances;
+  const TDataSet& preview = *Preview();
+  const int balance = preview.FieldByName("Balance")->Index();
+  const int rows = preview.Active() ? preview.RecordCount() : 0;
+  for (int row = 0; row < rows; ++row) balances += VarToMoney(preview.ValueAt(row, balance));
+  return QStringLiteral("%1, 期初余额合计 %2 元")
+      .arg(TImporter::PreviewSummary(), balances.ToString());
+}
 
 QStringList TMemberImporter::ExampleRow() const {
   return {"0012",
@@ -421,7 +526,8 @@ QStringList TMemberImporter::ExampleRow() const {
           "北京市海淀区",
           "010-62345678",
           "wang@example.com",
-          "老会员"};
+          "老会员",
+          "500"};
 }
 
 void TMemberImporter::WriteBlankRow() {
@@ -453,13 +559,10 @@ void TMemberImporter::SetValue(const TImportField& field, const QVariant& value,
     return;
   }
   if (field.Name == QLatin1String("CataName")) {
+    // A group that does not exist yet is checked, and may be created, when the rows are stored.
     const QString name = TextOf(value);
-    const std::optional<int> category = CategoryNamed(name);
-    if (!category) {
-      problems << QStringLiteral("分组 \"%1\" 不存在").arg(name);
-      return;
-    }
-    Rows().FieldByName("CataId")->SetValue(*category);
+    const std::optional<int> category = StoredCategory(name);
+    Rows().FieldByName("CataId")->SetValue(category ? QVariant(*category) : QVariant());
     Rows().FieldByName("CataName")->SetValue(name);
     return;
   }
@@ -476,11 +579,15 @@ void TMemberImporter::BeginCheck() {
 void TMemberImporter::CheckRow(QStringList& problems) {
   if (Members().NameFld()->AsString().trimmed().isEmpty())
     problems << QStringLiteral("没有会员姓名");
+  if (Members().FieldByName("CataId")->IsNull())
+    CheckedCategory(Members().FieldByName("CataName")->AsString(), problems);
+  if (Members().FieldByName("Balance")->AsMoney() < TMoney())
+    problems << QStringLiteral("卡内余额不能小于零");
   const QString cardNo = Members().CardNoFld()->AsString();
   if (cardNo.isEmpty()) return;
   const auto holder = storedCardNos_.constFind(cardNo);
   if (holder != storedCardNos_.constEnd())
-    problems << QStringLiteral("卡号 \"%1\" 已被会员 \"%2\" 使用").arg(cardNo, *holder);
+    NoteExisting(QStringLiteral("卡号 \"%1\" 已被会员 \"%2\" 使用").arg(cardNo, *holder), problems);
   const auto earlier = sheetCardNos_.constFind(cardNo);
   if (earlier != sheetCardNos_.constEnd())
     problems << QStringLiteral("卡号 \"%1\" 与第 %2 行重复").arg(cardNo).arg(*earlier);
@@ -489,7 +596,7 @@ void TMemberImporter::CheckRow(QStringList& problems) {
 }
 
 void TMemberImporter::BeginStore() {
-  inserts_ = std::make_unique<TMemberInserts>(Database());
+  inserts_ = std::make_unique<TMemberInserts>(Database(), handman_);
 }
 
 void TMemberImporter::EndStore() {
@@ -500,7 +607,23 @@ bool TMemberImporter::StoreRow() {
   RMember member = Members().AsData();
   member.MemberId = 0;
   member.CardId = 0;
+  if (!member.CataId && !member.CataName.isEmpty()) member.CataId = StoredCategory(member.CataName);
   return inserts_->Insert(member);
+}
+
+bool TMemberImporter::RowExists() {
+  const QString cardNo = Members().CardNoFld()->AsString();
+  return !cardNo.isEmpty() && storedCardNos_.contains(cardNo);
+}
+
+bool TMemberImporter::UpdateRow() {
+  const int cardId = TMemberSet::CardIdOfNumber(Members().CardNoFld()->AsString(), Database());
+  RMember stored;
+  if (cardId <= 0 || !TMemberSet::LoadById(cardId, stored, Database())) return false;
+  RMember member = WithMappedFields(Members(), stored, MappedFields());
+  if (MappedFields().contains(QStringLiteral("CataName")))
+    member.CataId = StoredCategory(member.CataName);
+  return TMemberSet::Save(member, Database());
 }
 
 // Commodities ------------------------------------------------------------------------------
@@ -524,21 +647,58 @@ void TCommodityImporter::SetValue(const TImportField& field, const QVariant& val
     TImporter::SetValue(field, value, problems);
     return;
   }
-  // A name that is no category leaves the commodity without one.
+  // A category that does not exist yet is checked, and may be created, when the rows are stored.
   const QString name = TextOf(value);
-  const std::optional<int> category = CategoryNamed(name);
+  const std::optional<int> category = StoredCategory(name);
   Rows().FieldByName("CataId")->SetValue(category ? QVariant(*category) : QVariant());
-  Rows().FieldByName("CataName")->SetValue(category ? name : QString());
+  Rows().FieldByName("CataName")->SetValue(name);
+}
+
+void TCommodityImporter::BeginCheck() {
+  storedBarcodes_ = KeysByName(Database(), kStoredBarcodes);
+  sheetBarcodes_.clear();
 }
 
 void TCommodityImporter::CheckRow(QStringList& problems) {
   if (Rows().FieldByName("Name")->AsString().trimmed().isEmpty())
     problems << QStringLiteral("没有商品名称");
+  if (Rows().FieldByName("CataId")->IsNull())
+    CheckedCategory(Rows().FieldByName("CataName")->AsString(), problems);
+  const QString barcode = Rows().FieldByName("Barcode")->AsString();
+  if (barcode.isEmpty()) return;
+  if (storedBarcodes_.contains(barcode))
+    NoteExisting(QStringLiteral("条形码 \"%1\" 已有商品使用").arg(barcode), problems);
+  const auto earlier = sheetBarcodes_.constFind(barcode);
+  if (earlier != sheetBarcodes_.constEnd())
+    problems << QStringLiteral("条形码 \"%1\" 与第 %2 行重复").arg(barcode).arg(*earlier);
+  else
+    sheetBarcodes_.insert(barcode, Rows().FieldByName(kSheetRowField)->AsInteger());
+}
+
+RCommodity TCommodityImporter::RowRecord() {
+  RCommodity commodity = Commodities().AsData();
+  if (!commodity.CataId && !commodity.CataName.isEmpty())
+    commodity.CataId = StoredCategory(commodity.CataName);
+  return commodity;
 }
 
 bool TCommodityImporter::StoreRow() {
-  RCommodity commodity = Commodities().AsData();
+  RCommodity commodity = RowRecord();
   commodity.Id = 0;
+  return TCommoditySet::Save(commodity, Database());
+}
+
+bool TCommodityImporter::RowExists() {
+  return storedBarcodes_.contains(Rows().FieldByName("Barcode")->AsString());
+}
+
+bool TCommodityImporter::UpdateRow() {
+  const std::optional<RCommodity> stored = StoredById<TCommoditySet>(
+      Database(), storedBarcodes_.value(Rows().FieldByName("Barcode")->AsString()));
+  if (!stored) return false;
+  RCommodity commodity = WithMappedFields(Commodities(), *stored, MappedFields());
+  if (MappedFields().contains(QStringLiteral("CataName")))
+    commodity.CataId = StoredCategory(commodity.CataName);
   return TCommoditySet::Save(commodity, Database());
 }
 
@@ -556,14 +716,50 @@ void TGiftImporter::WriteBlankRow() {
   Gifts().SetAsData(RGift());
 }
 
+void TGiftImporter::SetValue(const TImportField& field, const QVariant& value,
+                             QStringList& problems) {
+  // Gifts are counted in pieces.
+  if (field.Name == QLatin1String("Stock") && !IntegerOf(value)) {
+    problems << QStringLiteral("%1 \"%2\" 不是整数").arg(field.Label, TextOf(value));
+    return;
+  }
+  TImporter::SetValue(field, value, problems);
+}
+
+void TGiftImporter::BeginCheck() {
+  storedCodes_ = KeysByName(Database(), kStoredGiftCodes);
+  sheetCodes_.clear();
+}
+
 void TGiftImporter::CheckRow(QStringList& problems) {
   if (Rows().FieldByName("Name")->AsString().trimmed().isEmpty())
     problems << QStringLiteral("没有礼品名称");
+  const QString code = Rows().FieldByName("Code")->AsString();
+  if (code.isEmpty()) return;
+  if (storedCodes_.contains(code))
+    NoteExisting(QStringLiteral("礼品编码 \"%1\" 已有礼品使用").arg(code), problems);
+  const auto earlier = sheetCodes_.constFind(code);
+  if (earlier != sheetCodes_.constEnd())
+    problems << QStringLiteral("礼品编码 \"%1\" 与第 %2 行重复").arg(code).arg(*earlier);
+  else
+    sheetCodes_.insert(code, Rows().FieldByName(kSheetRowField)->AsInteger());
 }
 
 bool TGiftImporter::StoreRow() {
   RGift gift = Gifts().AsData();
   gift.Id = 0;
+  return TGiftSet::Save(gift, Database());
+}
+
+bool TGiftImporter::RowExists() {
+  return storedCodes_.contains(Rows().FieldByName("Code")->AsString());
+}
+
+bool TGiftImporter::UpdateRow() {
+  const std::optional<RGift> stored =
+      StoredById<TGiftSet>(Database(), storedCodes_.value(Rows().FieldByName("Code")->AsString()));
+  if (!stored) return false;
+  RGift gift = WithMappedFields(Gifts(), *stored, MappedFields());
   return TGiftSet::Save(gift, Database());
 }
 

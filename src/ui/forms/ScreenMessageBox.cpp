@@ -51,8 +51,11 @@ QString TScreenMessageBox::DisplayText(const QString& text) {
 }
 
 TMsgResult TScreenMessageBox::Show(TMsgKind kind, const QString& text, TMsgButtons buttons) {
-  QMessageBox box(IconOf(kind), CaptionOf(kind), DisplayText(text), QMessageBox::NoButton,
-                  QApplication::activeWindow());
+  // Over the modal window that is up (after a file dialog no window may be active yet), so that
+  // the box never hides behind it.
+  QWidget* over = QApplication::activeModalWidget();
+  if (!over) over = QApplication::activeWindow();
+  QMessageBox box(IconOf(kind), CaptionOf(kind), DisplayText(text), QMessageBox::NoButton, over);
   box.setTextFormat(Qt::PlainText);
   const auto add = [&box](const QString& caption, QMessageBox::ButtonRole role) {
     return box.addButton(caption, role);

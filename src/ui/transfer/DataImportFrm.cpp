@@ -30,12 +30,15 @@
 #include "ui/controls/QdPopupMenu.h"
 #include "ui/forms/Shell.h"
 #include "ui/grid/DataSetModel.h"
+#include "ui/grid/ExportDesktop.h"
 #include "ui/grid/QdDBGrid.h"
 
 namespace {
 
 // How many problem rows the question lists; the rest are counted (all show in the preview).
 constexpr int kListedProblems = 20;
+// The missing categories a question names before it says "…".
+constexpr int kListedNames = 10;
 constexpr int kPreviewColumnWidth = 100;
 
 class TDesktopImportFileDialogs : public IImportFileDialogs {
@@ -271,6 +274,7 @@ QWidget* TDataImportFrm::CreatePreviewPage() {
     RunCommand([this] {
       previewGrid1->Commands().BatchUpdateClick();
       importer_.Check();
+      ShowSummary();
     });
   });
   auto* remove = new QAction(QStringLiteral("删除"), menu);
@@ -278,6 +282,9 @@ QWidget* TDataImportFrm::CreatePreviewPage() {
   menu->AddActionItem(batch);
   menu->AddActionItem(remove);
   layout->addWidget(previewGrid1, 1);
+  lblSummary1 = Label(QString(), page);
+  lblSummary1->setObjectName(QStringLiteral("lblSummary1"));
+  layout->addWidget(lblSummary1);
   btnDelete1 = NewButton(QStringLiteral("删除"), "btnDelete1", [this] { btnDelete1Click(); });
   btnPreviewBack1 =
       NewButton(QStringLiteral("上一步"), "btnPreviewBack1", [this] { btnPreviewBack1Click(); });
@@ -295,16 +302,18 @@ void TDataImportFrm::ShowPage(TPage page) {
 }
 
 QString TDataImportFrm::TemplatePath() const {
-  return QDir(QDir::tempPath())
-      .filePath(QStringLiteral("harmoz-import/") + importer_.TemplateFileName());
+  return QDir(DocumentsFolder()).filePath(importer_.TemplateFileName());
 }
 
+// The template goes where the operator says, the documents folder offered first: a folder that
+// other users share could hold a file of theirs under the same name.
 void TDataImportFrm::btnOpenTemplate1Click() {
+  const QString path = FileDialogs()->ChooseTemplatePlace(this, importer_.TemplateFileName());
+  if (path.isEmpty()) return;
   // The workbook being imported is not held open while the template is looked at.
   reader_.reset();
-  const QString path = TemplatePath();
-  QDir().mkpath(QFileInfo(path).absolutePath());
   WriteImportTemplate(importer_, path);
+  edtTemplate1->setText(QDir::toNativeSeparators(path));
   TShell::OpenFile(path);
 }
 
@@ -399,9 +408,50 @@ void TDataImportFrm::btnMappingNext1Click() {
   const bool filled = RunWithProgress(
       [&](const TImportProgress& progress) { return importer_.Fill(sheet_, mapping, progress); });
   if (!filled) return;
+  importer_.SetCreateMissingCategories(false);
+  importer_.SetExistingRows(TExistingRows::Refuse);
   importer_.Check();
   ArrangePreviewColumns();
   ShowPage(PreviewPage);
+  OfferMissingCategories();
+  OfferExistingRows();
+  ShowSummary();
+}
+
+void TDataImportFrm::OfferMissingCategories() {
+  const QStringList missing = importer_.MissingCategories();
+  if (missing.isEmpty()) return;
+  const QString word = importer_.CategoryWord();
+  QString names = missing.mid(0, kListedNames).join(QStringLiteral(", "));
+  if (missing.size() > kListedNames) names += QStringLiteral(" …");
+  if (MessageBox().Show(TMsgKind::Confirmation,
+                        QStringLiteral("\r\n创建缺少的%1 %2?\t").arg(word, names),
+                        TMsgButtons::YesNo) == TMsgResult::Yes) {
+    importer_.SetCreateMissingCategories(true);
+    importer_.Check();
+    return;
+  }
+  ShowInfo(QStringLiteral("没有建立%1, 用到它们的行不能导入.\r\n%1可以在\"资料 → 商品类别\"中建立.")
+               .arg(word));
+}
+
+void TDataImportFrm::OfferExistingRows() {
+  const int existing = importer_.ExistingCount();
+  if (existing == 0) return;
+  const TMsgResult answer = MessageBox().Show(
+      TMsgKind::Confirmation,
+      QStringLiteral(
+          "\r\n有 %1 行的%2已经存在.\r\n选择\"是\"更新已有的 %1 条; 选择\"否\"跳过这些行.\t")
+          .arg(existing)
+          .arg(importer_.ExistingKeyWord()),
+      TMsgButtons::YesNo);
+  importer_.SetExistingRows(answer == TMsgResult::Yes ? TExistingRows::Update
+                                                      : TExistingRows::Skip);
+  importer_.Check();
+}
+
+void TDataImportFrm::ShowSummary() {
+  lblSummary1->setText(importer_.PreviewSummary());
 }
 
 // The preview shows the sheet row, the problems and the target fields, in that order, each
@@ -426,6 +476,7 @@ void TDataImportFrm::PreviewCellEdited(const QModelIndex& index) {
   preview->SetRecNo(index.row() + 1);
   importer_.ForgetFillProblems(previewGrid1->DataSource()->FieldNameOf(index.column()));
   importer_.Check();
+  ShowSummary();
 }
 
 void TDataImportFrm::btnPreviewBack1Click() {
@@ -453,6 +504,7 @@ void TDataImportFrm::btnDelete1Click() {
   }
   preview->EnableControls();
   previewGrid1->clearSelection();
+  ShowSummary();
 }
 
 bool TDataImportFrm::ConfirmProblems(const QList<TImportProblem>& problems,

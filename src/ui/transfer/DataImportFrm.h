@@ -95,6 +95,7 @@ class TDataImportFrm : public TaFrm {
   QPushButton* btnDelete1;
   QPushButton* btnPreviewBack1;
   QPushButton* btnOk1;
+  QLabel* lblSummary1;
   QProgressBar* ProgressBar1;
   QPushButton* btnStop1;
 
@@ -114,6 +115,12 @@ class TDataImportFrm : public TaFrm {
   bool ReportProgress(int done, int total);
   // Asks what to do with rows that have problems; false when nothing is to be stored.
   bool ConfirmProblems(const QList<TImportProblem>& problems, bool& skipRowsWithProblems);
+  // When the preview opens: offers to create the categories the rows name that are missing, and
+  // asks whether rows whose record is stored already update it or are skipped.
+  void OfferMissingCategories();
+  void OfferExistingRows();
+  // The rows waiting and their sums, under the preview.
+  void ShowSummary();
 
   TImporter& importer_;
   std::unique_ptr<ISheetReader> reader_;

@@ -166,9 +166,9 @@ TEST_P(CatalogueListsTest, SavedRecordsShowInTheListAndPicksReachTheHandler) {
   RGift cup = NewGift();
   cup.Name = "水杯";
   cup.Point = 30;
-  cup.Stock = 12.5;
+  cup.Stock = 12;
   ASSERT_TRUE(gifts.SaveToList(cup));
-  EXPECT_EQ(gifts.AsData().Stock, 12.5);
+  EXPECT_EQ(gifts.AsData().Stock, 12);
   gifts.OnPick = [](const RGift&) { return false; };
   EXPECT_FALSE(gifts.PickRecord());
   EXPECT_TRUE(messages->Boxes.isEmpty());

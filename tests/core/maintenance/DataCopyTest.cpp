@@ -47,7 +47,7 @@ class DataCopyTest : public DatabaseTest {
     tea.OutPrice = TMoney::FromCents(1234567);
     tea.Mindis = 0.85;
     ASSERT_TRUE(TCommoditySet::Save(tea, source_));
-    RGift cup{0, "G1", "水杯", 5, 2.5, "赠品"};
+    RGift cup{0, "G1", "水杯", 5, 3, "赠品"};
     ASSERT_TRUE(TGiftSet::Save(cup, source_));
 
     RMember first = Member(kQuotedName, "K001", "13800138000");

@@ -9,6 +9,7 @@
 #include "core/domain/Comcata.h"
 #include "core/lists/CatalogueLists.h"
 #include "core/lists/Lists.h"
+#include "core/maintenance/CardCheck.h"
 #include "core/transfer/Importers.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_P(ImportersTest, GiftsAndCommoditiesFromCsvInGbkAndUtf8) {
   const int drinks = AddCategory("饮料");
   WriteCsv(File("gifts.csv"),
            "礼品编码,礼品名称,兑换积分,库存数量,说明\r\n0007,保温杯,500,20,\"不锈钢, 500ml\"\r\n"
-           "LP2,雨伞,120,3.5,\r\n",
+           "LP2,雨伞,120,3,\r\n",
            true);
   TGiftImporter gifts;
   FillAuto(gifts, ReadFirstSheet(File("gifts.csv")));
@@ -99,7 +100,7 @@ TEST_P(ImportersTest, GiftsAndCommoditiesFromCsvInGbkAndUtf8) {
   EXPECT_EQ(giftRows.FieldByName("Point")->AsInteger(), 500);
   EXPECT_EQ(giftRows.FieldByName("Notex")->AsString(), "不锈钢, 500ml");
   giftRows.DataSet()->Next();
-  EXPECT_DOUBLE_EQ(giftRows.FieldByName("Stock")->AsFloat(), 3.5);
+  EXPECT_DOUBLE_EQ(giftRows.FieldByName("Stock")->AsFloat(), 3);
 
   WriteCsv(File("commodity.csv"),
            "商品名称,商品类别,零售价,条形码\r\n可乐,饮料,3.50,06901234\r\n"
@@ -240,11 +241,142 @@ TEST_P(ImportersTest, TheTemplateMapsEveryFieldAndItsExampleImports) {
     for (int index = 0; index < importer->Fields().size(); ++index)
       EXPECT_EQ(mapping[index], importer->Fields()[index].Label);
     FillAuto(*importer, sheet);
+    // The example's category is made for it, as the operator is offered.
+    importer->SetCreateMissingCategories(true);
     EXPECT_TRUE(importer->Check().isEmpty());
     EXPECT_EQ(importer->Store(false), TImportOutcome::Stored);
     EXPECT_EQ(Count(kind.table), 1);
   }
   EXPECT_EQ(StoredMember("0012").Name, "王小明");
+  EXPECT_EQ(StoredMember("0012").Balance, TMoney::FromCents(50000));
+}
+
+// A new shop has no groups yet: the rows that name missing ones are reported with the names, and
+// the groups are made at the store when the operator asks for it; refused otherwise. Commodity
+// categories alike.
+TEST_P(ImportersTest, MissingGroupsAndCategoriesAreListedAndMadeOnRequest) {
+  WriteCsv(File("members.csv"),
+           "卡号,会员姓名,分组\r\n1,甲,普通会员\r\n2,乙,员工\r\n3,丙,普通会员\r\n4,丁,\r\n", false);
+  for (const bool create : {false, true}) {
+    SCOPED_TRACE(create);
+    TMemberImporter members(NewMember());
+    FillAuto(members, ReadFirstSheet(File("members.csv")));
+    const QList<TImportProblem> problems = members.Check();
+    EXPECT_EQ(members.MissingCategories(), QStringList({"普通会员", "员工"}));
+    ASSERT_EQ(problems.size(), 3);
+    EXPECT_EQ(problems[1].SheetRow, 3);
+    EXPECT_EQ(problems[1].Reason, "分组 \"员工\" 不存在");
+    members.SetCreateMissingCategories(create);
+    EXPECT_EQ(members.Check().isEmpty(), create);
+    ASSERT_EQ(members.Store(true), TImportOutcome::Stored);
+    EXPECT_EQ(members.StoredCount(), create ? 4 : 1);
+    if (!create) {
+      EXPECT_EQ(Count("comcatas"), 0);
+      Db().Execute("delete from cards");
+      Db().Execute("delete from members");
+    }
+  }
+  EXPECT_EQ(Count("comcatas"), 2);
+  EXPECT_EQ(StoredMember("1").CataName, "普通会员");
+  EXPECT_EQ(StoredMember("3").CataId, StoredMember("1").CataId);
+  EXPECT_EQ(StoredMember("2").CataName, "员工");
+  EXPECT_FALSE(StoredMember("4").CataId.has_value());
+
+  WriteCsv(File("commodity.csv"), "商品名称,商品类别\r\n薯片,零食\r\n可乐,普通会员\r\n", false);
+  TCommodityImporter commodities;
+  FillAuto(commodities, ReadFirstSheet(File("commodity.csv")));
+  const QList<TImportProblem> refused = commodities.Check();
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_EQ(refused[0].Reason, "商品类别 \"零食\" 不存在");
+  commodities.SetCreateMissingCategories(true);
+  ASSERT_EQ(commodities.Store(false), TImportOutcome::Stored);
+  EXPECT_EQ(Scalar("select a.Name from commodity m join comcatas a on a.Id=m.CataId where "
+                   "m.Name='薯片'")
+                .toString(),
+            "零食");
+}
+
+// A shop moving in keeps its customers' money: a balance becomes an opening top-up, the preview
+// sums it beforehand, and the cards' totals stay those of their rows.
+TEST_P(ImportersTest, OpeningBalancesBecomeTopUpsThatTheTotalsRuleCounts) {
+  WriteCsv(File("members.csv"),
+           "卡号,会员姓名,会卡类型,卡内余额\r\n0001,甲,储值卡,1000\r\n0002,乙,折扣卡,\r\n"
+           "0003,丙,储值卡,12.34\r\n0004,丁,储值卡,-5\r\n",
+           false);
+  TMemberImporter members(NewMember(), Db(), "店长");
+  FillAuto(members, ReadFirstSheet(File("members.csv")));
+  const QList<TImportProblem> problems = members.Check();
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_EQ(problems[0].Reason, "卡内余额不能小于零");
+  EXPECT_EQ(members.PreviewSummary(), "共 4 行, 期初余额合计 1007.34 元");
+  ASSERT_EQ(members.Store(true), TImportOutcome::Stored);
+  EXPECT_EQ(StoredMember("0001").Balance, TMoney::FromCents(100000));
+  EXPECT_EQ(StoredMember("0003").Balance, TMoney::FromCents(1234));
+  EXPECT_EQ(StoredMember("0002").Balance, TMoney());
+  TRecordSet charges;
+  charges.OpenSql("select CardId, Charfund, Songfund, Handman, Notes from charges order by Id");
+  ASSERT_EQ(charges.DataSet()->RecordCount(), 2);
+  EXPECT_EQ(charges.FieldByName("CardId")->AsInteger(), StoredMember("0001").CardId);
+  EXPECT_EQ(charges.FieldByName("Handman")->AsString(), "店长");
+  EXPECT_EQ(charges.FieldByName("Notes")->AsString(), "期初余额");
+  EXPECT_TRUE(TCardCheck::Differences(Db()).isEmpty());
+  // A later top-up counts on from the opening balance.
+  ASSERT_TRUE(TopUp(StoredMember("0003").CardId, 10));
+  EXPECT_EQ(StoredMember("0003").Balance, TMoney::FromCents(2234));
+}
+
+// Importing the same gifts twice does not double them: rows of stored codes update their gifts
+// or are skipped, as the operator chooses; a code names one gift, stock is counted in pieces.
+TEST_P(ImportersTest, RowsOfStoredRecordsUpdateThemOrAreSkipped) {
+  WriteCsv(File("gifts.csv"), "礼品编码,礼品名称,兑换积分\r\nG1,水杯,30\r\nG2,雨伞,50\r\n", false);
+  WriteCsv(File("again.csv"),
+           "礼品编码,礼品名称,兑换积分,库存数量\r\nG1,水杯,35,10\r\nG2,雨伞,55,12.5\r\n"
+           "G3,帽子,70,1\r\nG3,帽子,71,1\r\n",
+           false);
+  TGiftImporter first;
+  FillAuto(first, ReadFirstSheet(File("gifts.csv")));
+  ASSERT_EQ(first.Store(false), TImportOutcome::Stored);
+  const struct {
+    TExistingRows rows;
+    int stored;
+    int updated;
+  } cases[] = {{TExistingRows::Skip, 1, 0}, {TExistingRows::Update, 2, 1}};
+  for (const auto& c : cases) {
+    TGiftImporter again;
+    FillAuto(again, ReadFirstSheet(File("again.csv")));
+    QList<TImportProblem> problems = again.Check();
+    EXPECT_EQ(again.ExistingCount(), 2);
+    ASSERT_EQ(problems.size(), 3);
+    EXPECT_EQ(problems[0].Reason, "礼品编码 \"G1\" 已有礼品使用");
+    EXPECT_EQ(problems[1].Reason, "库存数量 \"12.5\" 不是整数; 礼品编码 \"G2\" 已有礼品使用");
+    EXPECT_EQ(problems[2].Reason, "礼品编码 \"G3\" 与第 4 行重复");
+    again.SetExistingRows(c.rows);
+    problems = again.Check();
+    ASSERT_EQ(problems.size(), 2);
+    ASSERT_EQ(again.Store(true), TImportOutcome::Stored);
+    EXPECT_EQ(again.StoredCount(), c.stored);
+    EXPECT_EQ(again.UpdatedCount(), c.updated);
+    Db().Execute("delete from gifts where Code='G3'");
+  }
+  TRecordSet gifts;
+  gifts.OpenSql("select Code, Name, Point, Stock from gifts order by Id");
+  ASSERT_EQ(gifts.DataSet()->RecordCount(), 2);
+  // Only what the sheet holds changes: the name stays, the points and the stock are updated.
+  EXPECT_EQ(gifts.FieldByName("Name")->AsString(), "水杯");
+  EXPECT_EQ(gifts.FieldByName("Point")->AsInteger(), 35);
+  EXPECT_DOUBLE_EQ(gifts.FieldByName("Stock")->AsFloat(), 10);
+
+  // The store itself keeps codes unique and stock whole, whoever saves.
+  RGift copy{0, "G1", "另一个水杯", 1, 0, ""};
+  try {
+    TGiftSet::Save(copy);
+    ADD_FAILURE() << "a second G1 was stored";
+  } catch (const EError& error) {
+    EXPECT_EQ(error.Message(), "礼品编码 \"G1\" 已被礼品 \"水杯\" 使用, 请换一个编码.");
+  }
+  RGift half{0, "G9", "半个", 1, 12.5, ""};
+  EXPECT_THROW(TGiftSet::Save(half), EError);
+  EXPECT_EQ(Count("gifts"), 2);
 }
 
 TEST_P(ImportersTest, ListsReadTheirRowsAgainOnlyAfterAnImportThatStored) {

@@ -277,18 +277,26 @@ TEST_P(CatalogueWindowsTest, GiftIsAddedChangedAndDeletedUnlessRedeemed) {
                  form.edtPoint1->setText("30");
                  form.OkBtn1->click();
                },
+               [&](QDialog& dialog) {
+                 auto& form = Form<TGiftEditFrm>(dialog);
+                 EXPECT_TRUE(messages->LastText().contains("库存数量必须是整数."))
+                     << messages->LastText().toStdString();
+                 EXPECT_EQ(Count("gifts"), 0);
+                 form.edtStock1->setText("12");
+                 form.OkBtn1->click();
+               },
            },
            [&] { window->Action("AddAction1")->trigger(); });
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Current("Name"), "保温杯");
   EXPECT_EQ(Scalar("select Point from gifts").toInt(), 30);
-  EXPECT_EQ(Scalar("select Stock from gifts").toDouble(), 12.5);
+  EXPECT_EQ(Scalar("select Stock from gifts").toDouble(), 12);
 
   AtScreen({[&](QDialog& dialog) {
              auto& form = Form<TGiftEditFrm>(dialog);
              EXPECT_EQ(form.windowTitle(), "修改");
              EXPECT_EQ(form.edtPoint1->text(), "30");
-             EXPECT_EQ(form.edtStock1->text(), "12.5");
+             EXPECT_EQ(form.edtStock1->text(), "12");
              form.edtNotes1->setText("限量");
              form.OkBtn1->click();
            }},

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,6 +12,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "DomainFixture.h"
 #include "ImportFixtures.h"
@@ -19,9 +23,11 @@
 #include "ui/controls/QdComboBox.h"
 #include "ui/controls/QdPopupMenu.h"
 #include "ui/counter/MainFrm.h"
+#include "ui/forms/ScreenMessageBox.h"
 #include "ui/forms/Shell.h"
 #include "ui/grid/BatchUpdateFrm.h"
 #include "ui/grid/DataSetModel.h"
+#include "ui/grid/ExportDesktop.h"
 #include "ui/grid/QdDBGrid.h"
 #include "ui/transfer/DataImportFrm.h"
 
@@ -146,21 +152,22 @@ TEST_P(DataImportFrmTest, StoppingTheStoreOrDeletingRowsKeepsThemOut) {
 }
 
 TEST_P(DataImportFrmTest, RowsWithProblemsAreListedAndStoredOnlyWhenChosen) {
-  AddMember("老会员", "0012");
-  InstallImportFileDialogs(std::make_unique<TScriptedFileDialogs>(dir_.filePath("members.xlsx")));
+  WriteCsv(dir_.filePath("problems.csv"),
+           "卡号,会员姓名,开户金额\r\n0012,张三,abc\r\n000345,李四,0\r\n", false);
+  InstallImportFileDialogs(std::make_unique<TScriptedFileDialogs>(dir_.filePath("problems.csv")));
   ToPreview();
   EXPECT_EQ(importer_->Preview()->FieldByName("ImportProblems")->AsString(),
-            "卡号 \"0012\" 已被会员 \"老会员\" 使用")
+            "开户金额 \"abc\" 不是数字")
       << "the preview shows the problem before the operator confirms";
   boxes_->Answers << TMsgResult::No;
   form_->btnOk1->click();
-  EXPECT_TRUE(boxes_->LastText().contains("第 2 行: 卡号 \"0012\" 已被会员 \"老会员\" 使用"))
+  EXPECT_TRUE(boxes_->LastText().contains("第 2 行: 开户金额 \"abc\" 不是数字"))
       << boxes_->LastText().toStdString();
-  EXPECT_EQ(Count("members"), 1);
+  EXPECT_EQ(Count("members"), 0);
   EXPECT_NE(form_->result(), QDialog::Accepted);
   boxes_->Answers << TMsgResult::Yes;
   form_->btnOk1->click();
-  EXPECT_EQ(Count("members"), 2);
+  EXPECT_EQ(Count("members"), 1);
   EXPECT_EQ(form_->result(), QDialog::Accepted);
 }
 
@@ -238,14 +245,80 @@ TEST_P(DataImportFrmTest, StartPageRefusesAMissingFileAndHandsOutTheTemplate) {
   auto reader = OpenSheetReader(saved);
   EXPECT_EQ(reader->ReadSheet(reader->SheetNames().first()).Labels.first(), "卡号");
 
+  // "打开" writes the template where the operator says, the documents folder offered first.
+  EXPECT_EQ(QFileInfo(form_->TemplatePath()).absolutePath(),
+            QFileInfo(DocumentsFolder() + "/x").absolutePath());
+  const QString opening = dir_.filePath("看看.xlsx");
+  InstallImportFileDialogs(std::make_unique<TScriptedFileDialogs>(opening));
   QList<QUrl> opened;
   auto previous = TShell::InstallLauncher(std::make_unique<TRecordingLauncher>(opened));
   form_->btnOpenTemplate1->click();
   TShell::InstallLauncher(std::move(previous));
   ASSERT_EQ(opened.size(), 1);
-  EXPECT_EQ(opened.first().toLocalFile(), form_->TemplatePath());
-  EXPECT_EQ(form_->edtTemplate1->text(), form_->TemplatePath());
-  EXPECT_TRUE(QFileInfo::exists(form_->TemplatePath()));
+  EXPECT_EQ(opened.first().toLocalFile(), opening);
+  EXPECT_EQ(form_->edtTemplate1->text(), QDir::toNativeSeparators(opening));
+  EXPECT_TRUE(QFileInfo::exists(opening));
+}
+
+// The "saved" message is a box over the import window, not behind it.
+TEST_P(DataImportFrmTest, TheSavedMessageShowsOverTheImportWindow) {
+  const QString saved = dir_.filePath("模板.xlsx");
+  InstallImportFileDialogs(std::make_unique<TScriptedFileDialogs>(saved));
+  auto previousBox = InstallMessageBox(std::make_unique<TScreenMessageBox>());
+  QWidget* over = nullptr;
+  TModalScript script({
+      // Clicked after the step returns: the script's timer does not fire inside its own step.
+      [this](QDialog&) { QTimer::singleShot(0, [this] { form_->btnSaveTemplate1->click(); }); },
+      [&over](QDialog& box) {
+        over = box.parentWidget();
+        box.accept();
+      },
+      [](QDialog& wizard) { wizard.reject(); },
+  });
+  form_->exec();
+  InstallMessageBox(std::move(previousBox));
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(over, form_.get());
+}
+
+// Moving a shop in: the preview offers to make the groups the sheet names, asks whether rows of
+// card numbers in use update their members, and sums the opening balances.
+TEST_P(DataImportFrmTest, ThePreviewOffersMissingGroupsExistingCardsAndSumsTheBalances) {
+  AddMember("老会员", "0001");
+  WriteCsv(dir_.filePath("shop.csv"),
+           "卡号,会员姓名,分组,卡内余额,手机\r\n0001,老会员,普通会员,,13900000001\r\n"
+           "0002,新会员,员工,88.50,\r\n0003,又一个,普通会员,11.50,\r\n",
+           false);
+  InstallImportFileDialogs(std::make_unique<TScriptedFileDialogs>(dir_.filePath("shop.csv")));
+  boxes_->Answers = {TMsgResult::Yes, TMsgResult::Yes};
+  ToPreview();
+  ASSERT_GE(boxes_->Boxes.size(), 2);
+  EXPECT_EQ(boxes_->Boxes[0].Text, "\r\n创建缺少的分组 普通会员, 员工?\t");
+  EXPECT_EQ(boxes_->Boxes[1].Text,
+            "\r\n有 1 行的卡号已经存在.\r\n选择\"是\"更新已有的 1 条; 选择\"否\"跳过这些行.\t");
+  EXPECT_EQ(form_->lblSummary1->text(), "共 3 行, 期初余额合计 100.00 元");
+  EXPECT_TRUE(importer_->Check().isEmpty());
+  form_->btnOk1->click();
+  EXPECT_EQ(form_->result(), QDialog::Accepted);
+  EXPECT_EQ(Count("members"), 3);
+  EXPECT_EQ(Count("comcatas"), 2);
+  EXPECT_EQ(Scalar("select Mobile from members where Name='老会员'").toString(), "13900000001");
+  EXPECT_EQ(Scalar("select sum(Charfund) from charges").toDouble(), 100);
+
+  // Said no: the rows are refused, and the operator learns where groups are made.
+  TMemberImporter other(NewMember());
+  TDataImportFrm refusing(other);
+  WriteCsv(dir_.filePath("more.csv"), "卡号,会员姓名,分组\r\n0009,某人,贵宾\r\n", false);
+  InstallImportFileDialogs(std::make_unique<TScriptedFileDialogs>(dir_.filePath("more.csv")));
+  boxes_->Boxes.clear();
+  boxes_->Answers = {TMsgResult::No};
+  refusing.btnBrowse1->click();
+  refusing.btnStartNext1->click();
+  refusing.btnSheetNext1->click();
+  refusing.btnMappingNext1->click();
+  EXPECT_EQ(boxes_->LastText(),
+            "\r\n没有建立分组, 用到它们的行不能导入.\r\n分组可以在\"资料 → 商品类别\"中建立.\t");
+  EXPECT_EQ(other.Check().size(), 1);
 }
 
 TEST_P(DataImportFrmTest, TheMainAndCatalogueWindowsImportAndShowTheNewRows) {
