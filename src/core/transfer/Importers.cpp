@@ -481,13 +481,12 @@ TImportOutcome TImporter::Store(bool skipRowsWithProblems, const TImportProgress
 // Members ----------------------------------------------------------------------------------
 
 TMemberImporter::TMemberImporter(const RMember& blank, TDatabase& database, const QString& handman)
-    : TImporter(
-          std::make_unique<TMemberSet>(&database),
-          {"CardNo",  "ValidIf",    "TypeId",  "PassWd",    "InitFund", "InitPoint", "TimeFund",
-           "Appdate", "Invalidate", "Remarks", "Handman",   "Name",     "Sex",       "Mobile",
-           "CataId",  "CataName",   "Folk",    "Birthdate", "IdCode",   "Company",   "Duty",
-           "Address", "Tel",        "Email",   "Notes",     "Balance"},
-          database),
+    : TImporter(std::make_unique<TMemberSet>(&database),
+                {"CardNo", "ValidIf", "TypeId",     "PassWd",  "InitFund",  "InitPoint", "TimeFund",
+                 "Grade",  "Appdate", "Invalidate", "Remarks", "Handman",   "Name",      "Sex",
+                 "Mobile", "CataId",  "CataName",   "Folk",    "Birthdate", "IdCode",    "Company",
+                 "Duty",   "Address", "Tel",        "Email",   "Notes",     "Balance"},
+                database),
       blank_(blank),
       handman_(handman) {}
 
@@ -509,6 +508,7 @@ QStringList TMemberImporter::ExampleRow() const {
           "100",
           "0",
           "0",
+          "金卡",
           "2026-01-05",
           "2027-01-04",
           "",
@@ -550,6 +550,9 @@ void TMemberImporter::SetValue(const TImportField& field, const QVariant& value,
     return;
   }
   if (field.Name == QLatin1String("CataId")) {
+    // With the group's name beside it the name decides: the numbers are those of the database
+    // that wrote the file.
+    if (MappedFields().contains(QStringLiteral("CataName"))) return;
     const std::optional<qint64> id = IntegerOf(value);
     if (!id || !CategoryExists(static_cast<int>(*id))) {
       problems << QStringLiteral("%1 \"%2\" 不是已有分组的编号").arg(field.Label, TextOf(value));
