@@ -549,24 +549,25 @@ void TMemberImporter::SetValue(const TImportField& field, const QVariant& value,
     Rows().FieldByName("TypeName")->SetValue(CardTypeNames().at(*number));
     return;
   }
+  // A group's name decides over its number, which is that of the database that wrote the file;
+  // the number is checked with the row.
   if (field.Name == QLatin1String("CataId")) {
-    // With the group's name beside it the name decides: the numbers are those of the database
-    // that wrote the file.
-    if (MappedFields().contains(QStringLiteral("CataName"))) return;
     const std::optional<qint64> id = IntegerOf(value);
-    if (!id || !CategoryExists(static_cast<int>(*id))) {
+    if (!id) {
       problems << QStringLiteral("%1 \"%2\" 不是已有分组的编号").arg(field.Label, TextOf(value));
       return;
     }
-    Rows().FieldByName("CataId")->SetValue(*id);
+    if (Rows().FieldByName("CataName")->AsString().isEmpty())
+      Rows().FieldByName("CataId")->SetValue(*id);
     return;
   }
   if (field.Name == QLatin1String("CataName")) {
     // A group that does not exist yet is checked, and may be created, when the rows are stored.
     const QString name = TextOf(value);
+    Rows().FieldByName("CataName")->SetValue(name);
+    if (name.isEmpty()) return;
     const std::optional<int> category = StoredCategory(name);
     Rows().FieldByName("CataId")->SetValue(category ? QVariant(*category) : QVariant());
-    Rows().FieldByName("CataName")->SetValue(name);
     return;
   }
   TImporter::SetValue(field, value, problems);
@@ -582,8 +583,12 @@ void TMemberImporter::BeginCheck() {
 void TMemberImporter::CheckRow(QStringList& problems) {
   if (Members().NameFld()->AsString().trimmed().isEmpty())
     problems << QStringLiteral("没有会员姓名");
-  if (Members().FieldByName("CataId")->IsNull())
+  TField* group = Members().FieldByName("CataId");
+  if (group->IsNull())
     CheckedCategory(Members().FieldByName("CataName")->AsString(), problems);
+  else if (!CategoryExists(group->AsInteger()))
+    problems << QStringLiteral("%1 \"%2\" 不是已有分组的编号")
+                    .arg(group->DisplayLabel(), group->AsString());
   if (Members().FieldByName("Balance")->AsMoney() < TMoney())
     problems << QStringLiteral("卡内余额不能小于零");
   const QString cardNo = Members().CardNoFld()->AsString();
