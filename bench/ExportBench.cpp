@@ -1,7 +1,7 @@
-// Exporting the member list to CSV: the program's way (the member list query into the data set,
-// then the CSV writer) against the sqlite3 command-line shell writing the same query's rows as
-// CSV into the same file. The shell runs as a child process, so both sides are measured by their
-// wall time.
+// Exporting the member list to CSV: the program's way (the member panel's paged list, whose export
+// reads the whole result a page at a time, then the CSV writer) against the sqlite3 command-line
+// shell writing the same query's rows as CSV into the same file. The shell runs as a child process,
+// so both sides are measured by their wall time.
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
@@ -50,7 +50,7 @@ void ExportCsv_Harmoz(benchmark::State& state) try {
   double querySeconds = 0;
   for (auto _ : state) {
     const TClock::time_point start = TClock::now();
-    members.Search();
+    members.SearchPage();
     querySeconds += Seconds(start);
     TDataSet& dataSet = *members.DataSet();
     rows =
@@ -58,7 +58,7 @@ void ExportCsv_Harmoz(benchmark::State& state) try {
     state.SetIterationTime(Seconds(start));
   }
   state.counters["rows"] = rows;
-  // The part of the time the query takes; the rest is the writing.
+  // The part of the time the first page takes; the rest is reading on and writing.
   state.counters["query_ms"] =
       benchmark::Counter(querySeconds * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["file_MiB"] = static_cast<double>(QFileInfo(ExportFile()).size()) / (1 << 20);

@@ -1,6 +1,7 @@
-// Importing members from a sheet: the program's member importer (filling the preview, checking
-// the rows and storing them in one transaction) against plain inserts of the same members and
-// cards on the SQLite C API, also in one transaction. Both start from an empty data file.
+// Importing members from a sheet, as a shop moving in has them: with the balances its cards hold.
+// The program's member importer (filling the preview, checking the rows and storing them in one
+// transaction, each balance as an opening top-up) against plain inserts of the same members,
+// cards and top-ups on the SQLite C API, also in one transaction. Both start from an empty file.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -18,8 +19,12 @@ constexpr char kInsertMember[] =
     "Address, Tel, Email, Notes, Id)values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 constexpr char kInsertCard[] =
     "insert into cards(MemberId, CardNo, ValidIf, TypeId, PassWd, InitFund, InitPoint, TimeFund, "
-    "Grade, Discount, Appdate, Invalidate, Remarks, Handman, Id)values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-    "?)";
+    "Grade, Discount, Appdate, Invalidate, Remarks, Handman, Balance, Consume, Score, "
+    "Id)values(?,?,"
+    "?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,?)";
+constexpr char kInsertCharge[] =
+    "insert into charges(CardId, Charfund, Songfund, Chardate, Handman, Notes, Id)values(?,?,0,?,?,"
+    "?,?)";
 
 int ImportRows() {
   return BenchPlan().Smoke ? 500 : 10000;
@@ -29,6 +34,7 @@ int ImportRows() {
 struct MemberRow {
   std::string CardNo, Name, Sex, Mobile, Appdate, Birthdate, Address, Handman;
   double InitFund;
+  std::int64_t BalanceCents;  // 0: the cell is empty
 };
 
 MemberRow RowOf(int index) {
@@ -41,15 +47,16 @@ MemberRow RowOf(int index) {
           QDate(1960, 1, 1).addDays(id % 15000).toString("yyyy-MM-dd").toStdString(),
           "上海市徐汇区漕溪北路" + std::to_string(id % 900) + "号",
           "李经理",
-          static_cast<double>(100 * (id % 20))};
+          static_cast<double>(100 * (id % 20)),
+          id % 4 == 0 ? 0 : 100 * (id % 500) + id % 100};
 }
 
 const TSheet& MemberSheet() {
   static const TSheet sheet = [] {
     TSheet made;
     made.Name = "会员";
-    made.Labels = {"卡号",     "会员姓名", "性别",     "手机",  "开户金额",
-                   "办卡日期", "生日",     "联系地址", "经办人"};
+    made.Labels = {"卡号",     "会员姓名", "性别",     "手机",   "开户金额",
+                   "办卡日期", "生日",     "联系地址", "经办人", "卡内余额"};
     for (int index = 0; index < ImportRows(); ++index) {
       const MemberRow row = RowOf(index);
       TSheetRow sheetRow;
@@ -62,7 +69,9 @@ const TSheet& MemberSheet() {
                         QString::fromStdString(row.Appdate),
                         QString::fromStdString(row.Birthdate),
                         QString::fromStdString(row.Address),
-                        QString::fromStdString(row.Handman)};
+                        QString::fromStdString(row.Handman),
+                        row.BalanceCents ? QVariant(static_cast<double>(row.BalanceCents) / 100)
+                                         : QVariant(QString())};
       made.Rows << sheetRow;
     }
     return made;
@@ -90,7 +99,7 @@ void MemberImport_Harmoz(benchmark::State& state) try {
     state.ResumeTiming();
     QElapsedTimer clock;
     clock.start();
-    TMemberImporter importer(BlankMember(), connection->Database());
+    TMemberImporter importer(BlankMember(), connection->Database(), "sa");
     importer.Fill(sheet, importer.AutoMapping(sheet));
     fillMs += clock.restart();
     if (!importer.Check().isEmpty()) throw std::runtime_error("rows with problems");
@@ -122,7 +131,9 @@ void MemberImport_Plain(benchmark::State& state) try {
     auto plain = std::make_unique<TPlainSqlite>(file->FileName(), TFlush::Disk);
     state.ResumeTiming();
     plain->Exec("begin immediate");
+    const std::string today = QDate::currentDate().toString("yyyy-MM-dd 00:00:00").toStdString();
     std::int64_t key = 0;
+    std::int64_t chargeKey = 0;
     for (const MemberRow& row : rows) {
       ++key;
       TPlainStatement member(*plain, kInsertMember);
@@ -149,9 +160,19 @@ void MemberImport_Plain(benchmark::State& state) try {
           .Text(row.Appdate + " 00:00:00")
           .Null()
           .Text("")
-          .Text(row.Handman);
+          .Text(row.Handman)
+          .Int(row.BalanceCents);
       card.Int(key);
       if (card.Run() != 1) throw std::runtime_error("card not inserted");
+      if (row.BalanceCents == 0) continue;
+      TPlainStatement charge(*plain, kInsertCharge);
+      charge.Int(key)
+          .Int(row.BalanceCents)
+          .Text(today)
+          .Text("sa")
+          .Text("期初余额")
+          .Int(++chargeKey);
+      if (charge.Run() != 1) throw std::runtime_error("top-up not inserted");
     }
     plain->Exec("commit");
     state.PauseTiming();

@@ -23,9 +23,10 @@ constexpr char kReplacedNumber[] =
     "select %1 from cardlosses l where l.OldCardNo=:OldCardNo and l.NewCardNo<>l.OldCardNo order "
     "by l.Id desc";
 constexpr char kHistory[] = "select %1 from cardlosses l where l.CardId=:CardId order by l.Id";
+// Few cards are ever lost: the losses are walked, not the members' cards.
 constexpr char kHistoryOfMembers[] =
-    "select %1 from cardlosses l join cards c on c.Id=l.CardId where c.MemberId in (%2) order by "
-    "l.CardId, l.Id";
+    "select %1 from cardlosses l where exists (select 1 from cards c where c.Id=l.CardId and "
+    "c.MemberId in (%2)) order by l.CardId, l.Id";
 constexpr char kCardNo[] = "select CardNo from cards where Id=:Id";
 constexpr char kInsertLoss[] =
     "insert into cardlosses(Id, CardId, OldCardNo, LostTime, LostBy, Remarks)values(:Id, "

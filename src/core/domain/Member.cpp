@@ -40,6 +40,7 @@ constexpr char kOrderedPageMembers[] =
     "select m.Id from (((members m left join cards c on m.Id=c.MemberId)  left join comcatas a on "
     "m.CataId=a.Id)  left join cardtypes t on c.TypeId=t.Id) %s order by %o limit %d offset %f";
 constexpr char kKeyOrder[] = "order by m.Id";
+constexpr char kAnyLoss[] = "select 1 from cardlosses limit 1";
 
 // The column of the list query that shows each field, for ordering and filtering in the
 // database; a field missing here (the loss note) is worked out after reading.
@@ -385,16 +386,22 @@ int TMemberSet::ReadPage(bool first, bool replace) {
     memberIds << lastMember;
   }
   if (first || replace) lossNotes_.clear();
-  ReadLossNotes(memberIds);
+  // Most shops never reported a card lost: one look saves reading the page's histories.
+  if (Database().OpenRows(kAnyLoss)->Next()) ReadLossNotes(memberIds);
   pageEnd_ = members.size() < pageSize_;
   pageOffset_ += members.size();
   // The rows of the page's members: the keys are read from the database, numbers only. The
-  // keyword's look-up is done; its condition still picks the cards.
+  // keyword's look-up is done; its condition still picks the cards. In key order the page's
+  // members are those the condition selects between the page's first and last key.
   TWhereClause rows = pageRowsWhere_;
-  AddCondition(rows,
-               QStringLiteral("m.Id in (%1)")
-                   .arg(members.isEmpty() ? QStringLiteral("null") : members.join(u',')),
-               {});
+  if (!joinedPages_ && !members.isEmpty())
+    AddCondition(rows,
+                 QStringLiteral("m.Id between %1 and %2").arg(members.first(), members.last()), {});
+  else
+    AddCondition(rows,
+                 QStringLiteral("m.Id in (%1)")
+                     .arg(members.isEmpty() ? QStringLiteral("null") : members.join(u',')),
+                 {});
   QString sql = WithWhereClause(kListQuery, rows.Text);
   if (!pageOrder_.isEmpty())
     sql.replace(QLatin1String(kKeyOrder), QStringLiteral("order by %1, m.Id").arg(pageOrder_));
@@ -437,7 +444,7 @@ class TMemberSet::TWholeReader : public IPageReader {
 
 std::unique_ptr<IPageReader> TMemberSet::ReadWhole() {
   // Pages larger than a screenful: the whole result is read to be written, not shown.
-  constexpr int kWholePageSize = 2000;
+  constexpr int kWholePageSize = 5000;
   return std::make_unique<TWholeReader>(*this, kWholePageSize);
 }
 
