@@ -1,5 +1,6 @@
 #include "core/lists/CatalogueLists.h"
 
+#include "core/operators/Rights.h"
 #include "core/transfer/Importers.h"
 
 namespace {
@@ -68,6 +69,7 @@ void TCommodityList::DeleteRecord() {
 }
 
 bool TCommodityList::ImportRecords() {
+  if (!CheckOperatorRight(kRightImportData)) return false;
   TCommodityImporter importer(Database());
   if (!RunImportWizard(importer)) return false;
   Refresh();
@@ -120,6 +122,7 @@ void TGiftList::DeleteRecord() {
 }
 
 bool TGiftList::ImportRecords() {
+  if (!CheckOperatorRight(kRightImportData)) return false;
   TGiftImporter importer(Database());
   if (!RunImportWizard(importer)) return false;
   Refresh();

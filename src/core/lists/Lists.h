@@ -30,10 +30,12 @@ class TMemberList : public TMemberSet, public IViewList {
 
   void AddRecord() override;
   void EditRecord() override;
+  // Needs right 10016 ("删除会员").
   void DeleteRecord() override;
   void RefreshList() override {}
   void PrintList() override {}
-  // Runs the member import; the list is read again when members were stored.
+  // Runs the member import (right 10017, "导入数据"); the list is read again when members were
+  // stored.
   bool ImportRecords() override;
   bool PickRecord() override;
   bool CanEdit() const override { return HasMemberEditor(); }
