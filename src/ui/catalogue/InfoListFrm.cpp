@@ -25,7 +25,8 @@ const TInfoListMode kCommodityMode{
     .Caption = QStringLiteral("商品资料"),
     .LayoutKey = 1004,
     .Columns = {"Name", "Barcode", "CataName", "Unitx", "OutPrice", "InPrice", "Mindis", "Notex"},
-    .SearchCaption = QStringLiteral("商品名称或条形码")};
+    .SearchCaption = QStringLiteral("商品名称或条形码"),
+    .NegativeInRed = {}};
 const TInfoListMode kGiftMode{.Caption = QStringLiteral("礼品资料"),
                               .LayoutKey = 1007,
                               .Columns = {"Code", "Name", "Point", "Stock", "Notex"},

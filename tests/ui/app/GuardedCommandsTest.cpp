@@ -94,6 +94,9 @@ const RGuardedCommand kGuardedCommands[] = {
      [](TCommandPlaces&) { TCommodityList().ImportRecords(); }},
     {kRightImportData, "TGiftList::ImportRecords",
      [](TCommandPlaces&) { TGiftList().ImportRecords(); }},
+    {kRightPointAdjust, "菜单 积分调整", [](TCommandPlaces& p) { p.Menu("积分调整"); }},
+    {kRightPointAdjust, "Tmall::AdjustPoints",
+     [](TCommandPlaces&) { Tmall::AdjustPoints(RMember()); }},
 };
 
 // Every right the operator editor offers except the one given.
