@@ -494,7 +494,9 @@ TEST_P(ConsumeEditTest, SettlementProposalFollowsTheCardAndEnterEnterChargesIt) 
     RMember card = AddMember("顾客", QStringLiteral("K%1").arg(++number));
     card.TypeId = c.type;
     ASSERT_TRUE(TMemberSet::Save(card));
-    if (c.balance > 0) ASSERT_TRUE(TopUp(card.CardId, c.balance));
+    if (c.balance > 0) {
+      ASSERT_TRUE(TopUp(card.CardId, c.balance));
+    }
     TConsumePayFrm pay;
     Settle(pay, cakeBill(card));
     EXPECT_EQ(pay.edtPayCash1->text(), c.cash) << number;
