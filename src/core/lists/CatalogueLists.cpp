@@ -1,6 +1,5 @@
 #include "core/lists/CatalogueLists.h"
 
-#include "core/operators/Rights.h"
 #include "core/transfer/Importers.h"
 
 namespace {
@@ -69,7 +68,6 @@ void TCommodityList::DeleteRecord() {
 }
 
 bool TCommodityList::ImportRecords() {
-  if (!CheckOperatorRight(kRightImportData)) return false;
   TCommodityImporter importer(Database());
   if (!RunImportWizard(importer)) return false;
   Refresh();
@@ -122,7 +120,6 @@ void TGiftList::DeleteRecord() {
 }
 
 bool TGiftList::ImportRecords() {
-  if (!CheckOperatorRight(kRightImportData)) return false;
   TGiftImporter importer(Database());
   if (!RunImportWizard(importer)) return false;
   Refresh();

@@ -30,8 +30,7 @@ class TCommodityList : public TCommoditySet, public IViewList {
   void DeleteRecord() override;
   void RefreshList() override { Refresh(); }
   void PrintList() override {}
-  // Runs the commodity import (right 10017, "导入数据"); the list is read again when rows were
-  // stored.
+  // Runs the commodity import; the list is read again when rows were stored.
   bool ImportRecords() override;
   bool PickRecord() override;
   bool CanEdit() const override { return HasCommodityEditor(); }
@@ -58,8 +57,7 @@ class TGiftList : public TGiftSet, public IViewList {
   void DeleteRecord() override;
   void RefreshList() override { Refresh(); }
   void PrintList() override {}
-  // Runs the gift import (right 10017, "导入数据"); the list is read again when rows were
-  // stored.
+  // Runs the gift import; the list is read again when rows were stored.
   bool ImportRecords() override;
   bool PickRecord() override;
   bool CanEdit() const override { return HasGiftEditor(); }

@@ -58,7 +58,6 @@ void TMemberList::DeleteRecord() {
 }
 
 bool TMemberList::ImportRecords() {
-  if (!CheckOperatorRight(kRightImportData)) return false;
   TMemberImporter importer(NewMember(), Database());
   if (!RunImportWizard(importer)) return false;
   if (DataSet()->Active()) Refresh();

@@ -34,8 +34,7 @@ class TMemberList : public TMemberSet, public IViewList {
   void DeleteRecord() override;
   void RefreshList() override {}
   void PrintList() override {}
-  // Runs the member import (right 10017, "导入数据"); the list is read again when members were
-  // stored.
+  // Runs the member import; the list is read again when members were stored.
   bool ImportRecords() override;
   bool PickRecord() override;
   bool CanEdit() const override { return HasMemberEditor(); }
