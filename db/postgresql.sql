@@ -194,6 +194,19 @@ create table cardlosses (
   primary key (Id)
 );
 
+-- Points added to or taken from a card by hand (goodwill, corrections, points moved between
+-- cards, opening points of imported members). A card's points are what its bills earned, less
+-- what its redemptions spent, plus the sum of these rows.
+create table pointadjusts (
+  Id integer not null,
+  CardId integer not null,
+  Points integer not null,
+  AdjustTime timestamp,
+  Handman varchar(20),
+  Reason varchar(100),
+  primary key (Id)
+);
+
 create index ix_cards_memberid on cards (MemberId);
 create index ix_cards_cardno on cards (CardNo);
 create index ix_cards_typeid on cards (TypeId);
@@ -211,6 +224,7 @@ create index ix_presents_cardid on presents (CardId);
 create index ix_presents_giftid on presents (GiftId);
 create index ix_cardlosses_cardid on cardlosses (CardId);
 create index ix_cardlosses_oldcardno on cardlosses (OldCardNo);
+create index ix_pointadjusts_cardid on pointadjusts (CardId);
 
 insert into "operator" (LoginId, "password", Name, Rights) values ('sa', '', 'sa', '');
 insert into cardtypes (Id, Name) values (0, '折扣卡');

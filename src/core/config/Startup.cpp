@@ -11,8 +11,20 @@
 #include "core/db/RecordSet.h"
 #include "core/db/Schema.h"
 #include "core/db/ServerProbe.h"
+#include "core/db/Transaction.h"
+#include "core/operators/OperatorSet.h"
+#include "core/operators/Rights.h"
 
 namespace {
+
+// Deleting members and importing got rights of their own in the build that brought points
+// adjustments, which have one as well. A database that gets the adjustments table only now is one
+// whose operators did those things without a right: the operators who manage operators get the
+// three rights, once, since the table is made once; who else should have them is theirs to
+// decide, and a right they take away again stays away.
+constexpr char kAdjustmentsTable[] = "pointadjusts";
+const QList<int> kRightsOfTheAdjustmentsBuild = {kRightDeleteMember, kRightImportData,
+                                                 kRightPointAdjust};
 
 bool Refuse(TDatabase& database, const QString& reason) {
   if (!reason.isEmpty()) ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(reason));
@@ -37,7 +49,8 @@ bool ConnectTo(const TConfiger& configer, const QString& connectionString) {
 
 bool PrepareDatabase(TDatabase& database) {
   try {
-    if (TSchema::ExistingTables(database).isEmpty()) {
+    const QStringList existing = TSchema::ExistingTables(database);
+    if (existing.isEmpty()) {
       if (MessageBox().Show(TMsgKind::Confirmation,
                             QStringLiteral("\r\n数据库中还没有本系统的表,现在创建吗?\t"),
                             TMsgButtons::YesNo) != TMsgResult::Yes)
@@ -45,7 +58,13 @@ bool PrepareDatabase(TDatabase& database) {
       TSchema::Install(database);
       return true;
     }
-    TSchema::Upgrade(database);
+    const bool beforeAdjustments =
+        !existing.contains(QLatin1String(kAdjustmentsTable), Qt::CaseInsensitive);
+    RunInTransaction(database, [&] {
+      TSchema::Upgrade(database);
+      if (beforeAdjustments) TOperatorSet::GrantToManagers(kRightsOfTheAdjustmentsBuild, database);
+      return true;
+    });
     return true;
   } catch (const EError& error) {
     return Refuse(database, error.Message());

@@ -16,8 +16,9 @@ bool ConnectConfiguredDatabase(TServerProbe& probe);
 
 // Makes a connected database ready for the program: one without this program's tables is
 // offered to be prepared (as harmoz-admin init does), one of an older build is brought up to
-// date. On No or a failure (which is shown) the connection is closed and false returned, so that
-// the start-up check offers the connection dialog again.
+// date: its schema, and the rights added since, which the operators who manage operators get. On No
+// or a failure (which is shown) the connection is closed and false returned, so that the start-up
+// check offers the connection dialog again.
 bool PrepareDatabase(TDatabase& database);
 
 // The start-up check: connects to the configured database and, as long as that fails, shows the

@@ -17,6 +17,7 @@ constexpr char kBillSums[] =
 constexpr char kChargeSums[] =
     "sum(round(coalesce(Charfund,0)*100, 0)+round(coalesce(Songfund,0)*100, 0)) from charges";
 constexpr char kPresentSums[] = "sum(Point) from presents";
+constexpr char kAdjustSums[] = "sum(Points) from pointadjusts";
 
 constexpr char kUpdateTotals[] =
     "update cards set Balance=:Balance, Consume=:Consume, Score=:Score where Id=:Id";
@@ -39,10 +40,11 @@ struct TCardSums {
   qint64 DebitedCents = 0;
   qint64 ToppedUpCents = 0;
   qint64 PointsSpent = 0;
+  qint64 PointsAdjusted = 0;
 
   RCardTotals Totals() const {
     return {TMoney::FromCents(ToppedUpCents - DebitedCents), TMoney::FromCents(ConsumedCents),
-            PointsEarned - PointsSpent};
+            PointsEarned - PointsSpent + PointsAdjusted};
   }
 };
 
@@ -67,6 +69,7 @@ RCardTotals TCardTotals::Recompute(int cardId, TDatabase& database) {
   AddBillSums(sums, *OpenOneRow(database, OneCard(kBillSums), cardId), 0);
   sums.ToppedUpCents = VarToInt64(OpenOneRow(database, OneCard(kChargeSums), cardId)->Value(0));
   sums.PointsSpent = VarToInt64(OpenOneRow(database, OneCard(kPresentSums), cardId)->Value(0));
+  sums.PointsAdjusted = VarToInt64(OpenOneRow(database, OneCard(kAdjustSums), cardId)->Value(0));
   return sums.Totals();
 }
 
@@ -80,6 +83,9 @@ QMap<int, RCardTotals> TCardTotals::RecomputeAll(TDatabase& database) {
   const auto presents = database.OpenRows(EveryCard(kPresentSums));
   while (presents->Next())
     sums[VarToInt(presents->Value(0))].PointsSpent = VarToInt64(presents->Value(1));
+  const auto adjusts = database.OpenRows(EveryCard(kAdjustSums));
+  while (adjusts->Next())
+    sums[VarToInt(adjusts->Value(0))].PointsAdjusted = VarToInt64(adjusts->Value(1));
   QMap<int, RCardTotals> totals;
   for (auto card = sums.cbegin(); card != sums.cend(); ++card)
     totals.insert(card.key(), card.value().Totals());

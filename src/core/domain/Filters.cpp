@@ -201,6 +201,17 @@ void TPresentWhere::AddConditions(TSqlDialect, QStringList& conditions, TDBParam
   if (IsFilled("CardId")) conditions << QStringLiteral("p.CardId=%1").arg(Integer("CardId"));
 }
 
+TPointAdjustWhere::TPointAdjustWhere() {
+  AddFieldDef(TFieldType::Integer, "Id", "", true, 0);
+  AddFieldDef(TFieldType::Integer, "CardId", "", true, 0);
+  Open();
+}
+
+void TPointAdjustWhere::AddConditions(TSqlDialect, QStringList& conditions, TDBParameters&) const {
+  if (IsFilled("Id")) conditions << QStringLiteral("a.Id=%1").arg(Integer("Id"));
+  if (IsFilled("CardId")) conditions << QStringLiteral("a.CardId=%1").arg(Integer("CardId"));
+}
+
 QString WithWhereClause(const char* listQuery, const QString& whereClause) {
   return QString::fromUtf8(listQuery).replace(QLatin1String("%s"), whereClause);
 }

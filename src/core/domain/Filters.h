@@ -107,6 +107,15 @@ class TPresentWhere : public TListWhere {
                      TDBParameters& params) const override;
 };
 
+class TPointAdjustWhere : public TListWhere {
+ public:
+  TPointAdjustWhere();
+
+ protected:
+  void AddConditions(TSqlDialect dialect, QStringList& conditions,
+                     TDBParameters& params) const override;
+};
+
 // Formats a list query's "%s" with the filter's where clause.
 QString WithWhereClause(const char* listQuery, const QString& whereClause);
 // Opens the list query of the set with the filter's where clause and its parameters.

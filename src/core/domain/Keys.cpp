@@ -19,7 +19,8 @@ const QList<KeySource>& KeySources() {
        "select max(Id) from members",
        {"select max(Id) from cards", "select max(MemberId) from cards",
         "select max(CardId) from charges", "select max(CardId) from consume",
-        "select max(CardId) from presents", "select max(CardId) from cardlosses"}},
+        "select max(CardId) from presents", "select max(CardId) from cardlosses",
+        "select max(CardId) from pointadjusts"}},
       {TKeyKind::Category,
        "select max(Id) from comcatas",
        {"select max(CataId) from members", "select max(CataId) from commodity"}},
@@ -31,6 +32,7 @@ const QList<KeySource>& KeySources() {
       {TKeyKind::ConsumeLine, "select max(dlId) from consumedl", {}},
       {TKeyKind::Present, "select max(Id) from presents", {}},
       {TKeyKind::CardLoss, "select max(Id) from cardlosses", {}},
+      {TKeyKind::PointAdjust, "select max(Id) from pointadjusts", {}},
   };
   return sources;
 }

@@ -13,7 +13,8 @@ enum class TKeyKind {
   Consume,
   ConsumeLine,
   Present,
-  CardLoss
+  CardLoss,
+  PointAdjust
 };
 
 // New keys are one more than the largest key in use. "In use" covers the table and every column

@@ -78,8 +78,9 @@ class TMemberSet : public TListSet<RMember, TMemberWhere>, public IPagedList {
   static bool LoadById(int memberId, RMember& member, TDatabase& database = DefaultDatabase());
   // The key of the card whose number is the whole text; 0 when no card has it.
   static int CardIdOfNumber(const QString& cardNo, TDatabase& database = DefaultDatabase());
-  // Recomputes the card's balance, total consumption and points from its top-ups, bills and
-  // redemptions. Runs inside the caller's transaction; false for a card that is not there.
+  // Recomputes the card's balance, total consumption and points from its top-ups, bills,
+  // redemptions and points adjustments. Runs inside the caller's transaction; false for a card that
+  // is not there.
   static bool UpdateCardTotals(int cardId, TDatabase& database = DefaultDatabase());
 
   // Lists every member that the filter selects, in key order (no paging).

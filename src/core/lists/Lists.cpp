@@ -4,6 +4,7 @@
 #include "core/config/CounterSettings.h"
 #include "core/lists/BillSettlement.h"
 #include "core/operators/Operator.h"
+#include "core/operators/Rights.h"
 #include "core/transfer/Importers.h"
 
 namespace {
@@ -52,6 +53,7 @@ void TMemberList::EditRecord() {
 }
 
 void TMemberList::DeleteRecord() {
+  if (!CheckOperatorRight(kRightDeleteMember)) return;
   DeleteListRow(*this, "MemberId", [](int key) { return Delete(key); });
 }
 

@@ -30,6 +30,7 @@ class TMemberList : public TMemberSet, public IViewList {
 
   void AddRecord() override;
   void EditRecord() override;
+  // Needs right 10016 ("删除会员").
   void DeleteRecord() override;
   void RefreshList() override {}
   void PrintList() override {}

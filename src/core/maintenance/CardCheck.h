@@ -5,7 +5,8 @@
 
 class TDatabase;
 
-// One figure of a card that differs from what the card's top-ups, bills and redemptions say.
+// One figure of a card that differs from what the card's top-ups, bills, redemptions and points
+// adjustments say.
 struct RCardDifference {
   int CardId = 0;
   QString CardNo;

@@ -12,9 +12,10 @@ TDataClearing::TRestart& Restart() {
 
 constexpr char kZeroCardTotals[] = "update cards set Balance=0, Consume=0, Score=0";
 
-// The business transactions, and the master data that the all-data scope empties as well.
+// The business transactions (the card journals), and the master data that the all-data scope
+// empties as well.
 QStringList DetailTables() {
-  return {"presents", "consumedl", "consume", "charges"};
+  return {"pointadjusts", "presents", "consumedl", "consume", "charges"};
 }
 QStringList MasterTables() {
   return {"cardlosses", "cards", "members", "commodity", "gifts", "comcatas"};

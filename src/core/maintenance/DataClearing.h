@@ -10,7 +10,8 @@
 enum class TClearScope {
   // Nothing chosen yet.
   None,
-  // Top-ups, bills with their lines and redemptions; every card's totals go back to 0.
+  // Top-ups, bills with their lines, redemptions and points adjustments; every card's totals go
+  // back to 0.
   Details,
   // The details and also members with their cards, commodities, gifts and categories.
   All,

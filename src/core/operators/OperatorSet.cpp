@@ -1,6 +1,7 @@
 #include "core/operators/OperatorSet.h"
 
 #include "core/base/Errors.h"
+#include "core/base/Variants.h"
 #include "core/operators/Operator.h"
 #include "core/operators/PasswordHash.h"
 
@@ -14,8 +15,12 @@ bool IsLoggedIn(const QString& loginId) {
   return gOperator && !gOperator->LoginId.isEmpty() && gOperator->LoginId == loginId;
 }
 
+QString RightEntry(int right) {
+  return QStringLiteral(",%1,").arg(right);
+}
+
 bool GrantsManageOperators(const QString& rights) {
-  return rights.contains(QStringLiteral(",%1,").arg(kRightManageOperators));
+  return rights.contains(RightEntry(kRightManageOperators));
 }
 
 }  // namespace
@@ -105,6 +110,29 @@ bool TOperatorSet::DeleteOperator(const QString& loginId) {
                               {MakeParam(QStringLiteral("LoginId"), loginId)});
   if (LocateLoginId(loginId)) DataSet()->Delete();
   return deleted == 1;
+}
+
+QStringList TOperatorSet::GrantToManagers(const QList<int>& rights, TDatabase& database) {
+  QList<QPair<QString, QString>> changes;
+  const auto operators =
+      database.OpenRows(QStringLiteral("select LoginId, Rights from operator order by LoginId"));
+  while (operators->Next()) {
+    const QString loginId = VarToStr(operators->Value(0));
+    QString held = VarToStr(operators->Value(1));
+    if (IsSuperUser(loginId) || !GrantsManageOperators(held)) continue;
+    const QString before = held;
+    for (const int right : rights)
+      if (!held.contains(RightEntry(right))) held += RightEntry(right);
+    if (held != before) changes.append({loginId, held});
+  }
+  QStringList changed;
+  for (const auto& [loginId, held] : changes) {
+    database.Execute(
+        QStringLiteral("update operator set Rights=:Rights where LoginId=:LoginId"),
+        {MakeParam(QStringLiteral("Rights"), held), MakeParam(QStringLiteral("LoginId"), loginId)});
+    changed << loginId;
+  }
+  return changed;
 }
 
 bool TOperatorSet::LocateLoginId(const QString& loginId) {

@@ -40,6 +40,11 @@ class TOperatorSet : public TRecordSet {
   static void CheckDeletable(const QString& loginId);
   static void CheckRightsChange(const QString& loginId, const QString& rights);
 
+  // Gives the rights to every operator who holds the right to manage operators and lacks them.
+  // The entries go after the ones held, which keeps the editor's order while the rights given are
+  // the last ones the editor lists. Returns the login ids changed.
+  static QStringList GrantToManagers(const QList<int>& rights, TDatabase& database);
+
  private:
   bool LocateLoginId(const QString& loginId);
   void SetRowValues(const QString& loginId, const QString& storedPassword, const QString& name,

@@ -15,6 +15,12 @@ inline constexpr int kRightToolsMenu = 10007;
 inline constexpr int kRightChooseColumns = 10008;
 // Reporting a card lost, replacing it and cancelling the report.
 inline constexpr int kRightCardLoss = 10015;
+// Deleting members.
+inline constexpr int kRightDeleteMember = 10016;
+// Importing members, commodities and gifts from files.
+inline constexpr int kRightImportData = 10017;
+// Adding points to a card or taking them away by hand, and moving points between cards.
+inline constexpr int kRightPointAdjust = 10018;
 
 // Whether the logged-in operator may run a numbered command. The operator code installs the
 // check; it tells the operator about a missing right and may end the command silently (Abort).
@@ -44,5 +50,8 @@ inline constexpr RRightItem kAdministeredRights[] = {
     {"备份设置", kRightBackup},
     {"工具菜单设置", kRightToolsMenu},
     {"挂失补卡", kRightCardLoss},
+    {"删除会员", kRightDeleteMember},
+    {"导入数据", kRightImportData},
+    {"积分调整", kRightPointAdjust},
 };
 inline constexpr char kClearDataRightCaption[] = "清除数据";

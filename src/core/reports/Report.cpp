@@ -85,14 +85,27 @@ const QList<TKindLayout>& Layouts() {
        "积分",
        "",
        "",
-       {{T::Integer, "Earned", "消费所得积分", true}, {T::Integer, "Spent", "礼品兑换积分", true}},
+       // What the cards' points gained and lost: the net change is the one the totals rule
+       // gives the points (earned less spent plus adjusted).
+       {{T::Integer, "Earned", "消费所得积分", true},
+        {T::Integer, "Spent", "礼品兑换积分", true},
+        {T::Integer, "Adjusted", "积分调整", true},
+        {T::Integer, "Net", "积分增减"}},
        {{"select Biztime, Point from consume where Biztime>=:Start and Biztime<:End",
          [](const TQueryRows& row, TGroupSums& sums) {
            sums[0].Whole += VarToInt64(row.Value(1));
+           sums[3].Whole += VarToInt64(row.Value(1));
          }},
         {"select GiveDate, Point from presents where GiveDate>=:Start and GiveDate<:End",
          [](const TQueryRows& row, TGroupSums& sums) {
            sums[1].Whole += VarToInt64(row.Value(1));
+           sums[3].Whole -= VarToInt64(row.Value(1));
+         }},
+        {"select AdjustTime, Points from pointadjusts where AdjustTime>=:Start and "
+         "AdjustTime<:End",
+         [](const TQueryRows& row, TGroupSums& sums) {
+           sums[2].Whole += VarToInt64(row.Value(1));
+           sums[3].Whole += VarToInt64(row.Value(1));
          }}}},
       {TReportKind::Gifts,
        "礼品兑换",

@@ -27,7 +27,8 @@ bool GroupsByPeriod(TReportKind kind);
 
 // The figures of one kind of report: the first field ("GroupName") names the row's day, month,
 // operator, gift or category, the others are its sums. Every figure is summed from the rows of
-// bills, bill lines, top-ups and redemptions inside the period, never from the cards' totals;
+// bills, bill lines, top-ups, redemptions and points adjustments inside the period, never from
+// the cards' totals;
 // amounts are summed in whole cents.
 class TReport : public TQdClientDataSet {
  public:

@@ -9,6 +9,7 @@
 #include "core/base/Variants.h"
 #include "core/db/Transaction.h"
 #include "core/domain/Comcata.h"
+#include "core/operators/Rights.h"
 #include "core/transfer/XlsxBook.h"
 
 namespace {
@@ -790,5 +791,6 @@ void InstallImportWizard(TImportWizard wizard) {
 }
 
 bool RunImportWizard(TImporter& importer) {
+  if (!CheckOperatorRight(kRightImportData)) return false;
   return InstalledWizard() && InstalledWizard()(importer);
 }

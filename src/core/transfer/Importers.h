@@ -256,7 +256,7 @@ class TGiftImporter : public TImporter {
 void WriteImportTemplate(const TImporter& importer, const QString& path);
 
 // The import wizard that the lists run; the windows install it. Returns true when rows were
-// stored. Without a wizard nothing is imported.
+// stored. Without a wizard, or without the right to import (10017), nothing is imported.
 using TImportWizard = std::function<bool(TImporter& importer)>;
 void InstallImportWizard(TImportWizard wizard);
 bool RunImportWizard(TImporter& importer);

@@ -18,6 +18,8 @@
 #include "ui/catalogue/RecordEdit.h"
 #include "ui/charges/ChargeEditFrm.h"
 #include "ui/charges/ChargeListFrm.h"
+#include "ui/charges/PointAdjustFrm.h"
+#include "ui/charges/PointAdjustListFrm.h"
 #include "ui/charges/PresentEditFrm.h"
 #include "ui/maintenance/BackupFrm.h"
 #include "ui/maintenance/BusyProgress.h"
@@ -151,4 +153,13 @@ void Tmall::RedeemGifts(const RMember& member, QWidget* parent) {
 bool Tmall::ChangeCardLoss(TCardLossAction action, const RMember& member, QWidget* parent) {
   if (!CheckOperatorRight(kRightCardLoss)) return false;
   return TCardLossFrm::Execute(action, member, parent);
+}
+
+QList<int> Tmall::AdjustPoints(const RMember& member, QWidget* parent) {
+  if (!CheckOperatorRight(kRightPointAdjust)) return {};
+  return TPointAdjustFrm::Execute(member, parent);
+}
+
+void Tmall::ShowPointAdjusts(QWidget* owner) {
+  TPointAdjustListFrm::ShowNew(owner);
 }

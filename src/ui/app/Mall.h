@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 #include "core/domain/CardLoss.h"
@@ -64,6 +65,13 @@ class Tmall : public QObject {
   // when the card was changed.
   static bool ChangeCardLoss(TCardLossAction action, const RMember& member,
                              QWidget* parent = nullptr);
+  // The points adjustment window on the member's card; needs right 10018. Without a member chosen
+  // the operator is asked to find one first. Returns the cards whose points changed (empty when
+  // nothing was stored).
+  static QList<int> AdjustPoints(const RMember& member, QWidget* parent = nullptr);
+  // The points adjustment journal ("积分调整记录"): a new window at every call, not modal, listing
+  // every adjustment. The window goes with its owner.
+  static void ShowPointAdjusts(QWidget* owner = nullptr);
 };
 
 extern Tmall* gMall;

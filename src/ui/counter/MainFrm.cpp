@@ -57,7 +57,7 @@ const QStringList kBillColumns = {"Biztime", "Shldfund", "Payfund", "Retfund", "
 const QStringList kLineColumns = {"CommNameCalc", "Price", "Qty", "Discount", "Fund"};
 constexpr char kGreen[] = "#008000";
 const char* const kCardActions[] = {"CardLossAction1", "CardReplaceAction1",
-                                    "CardLossCancelAction1"};
+                                    "CardLossCancelAction1", "PointAdjustAction1"};
 
 TqdLabel* ValueLabel(const char* colour) {
   auto* label = new TqdLabel;
@@ -179,16 +179,6 @@ void TmainFrm::CreateActions() {
               RefreshMemberSummary();
             })
                        : nullptr);
-  // The counter's commands: reached from the keyboard wherever the focus is.
-  const std::pair<const char*, Qt::Key> counterKeys[] = {{"ConsumeAddAction1", Qt::Key_F2},
-                                                         {"CardChargeAction1", Qt::Key_F3},
-                                                         {"GiftRedeemAction1", Qt::Key_F4},
-                                                         {"ConsumeEditAction1", Qt::Key_F5}};
-  for (const auto& [name, key] : counterKeys) {
-    QAction* action = Action(name);
-    action->setShortcut(QKeySequence(key));
-    addAction(action);
-  }
   NewAction("ConsumeDeleteAction1", "删除消费", [this] {
     if (!billList_->DeleteBill()) return;
     // Without a bill left there is no focused row to follow: drop the deleted bill's lines.
@@ -209,7 +199,26 @@ void TmainFrm::CreateActions() {
   NewAction("CardLossAction1", "挂失", cardCommand(TCardLossAction::Report));
   NewAction("CardReplaceAction1", "补卡", cardCommand(TCardLossAction::Replace));
   NewAction("CardLossCancelAction1", "解除挂失", cardCommand(TCardLossAction::Cancel));
+  // Points adjusted or moved show at once on every card they changed (a card shares its key
+  // with its member).
+  NewAction("PointAdjustAction1", "积分调整", [this] {
+    const QList<int> changed = Tmall::AdjustPoints(CardCommandMember(), this);
+    for (const int card : changed) memberList_->ShowStored(card);
+    if (!changed.isEmpty()) RefreshMemberSummary();
+  });
+  NewAction("PointAdjustListAction1", "积分调整记录", [this] { Tmall::ShowPointAdjusts(this); });
   NewAction("ReportAction1", "统计报表", [this] { TReportFrm::ShowNew(this); });
+  // The counter's commands: reached from the keyboard wherever the focus is.
+  const std::pair<const char*, Qt::Key> counterKeys[] = {{"ConsumeAddAction1", Qt::Key_F2},
+                                                         {"CardChargeAction1", Qt::Key_F3},
+                                                         {"GiftRedeemAction1", Qt::Key_F4},
+                                                         {"ConsumeEditAction1", Qt::Key_F5},
+                                                         {"PointAdjustAction1", Qt::Key_F6}};
+  for (const auto& [name, key] : counterKeys) {
+    QAction* action = Action(name);
+    action->setShortcut(QKeySequence(key));
+    addAction(action);
+  }
 }
 
 bool TmainFrm::RequireMember(const RMember& member) {
@@ -257,6 +266,7 @@ QMenuBar* TmainFrm::CreateMenu() {
   records->addSeparator();
   records->addAction(Action("CardChargeAction1"));
   records->addAction(Action("GiftRedeemAction1"));
+  records->addAction(Action("PointAdjustListAction1"));
   records->addSeparator();
   records->addAction(Action("ReportAction1"));
   records->addSeparator();
@@ -319,6 +329,7 @@ QWidget* TmainFrm::CreateNavigation() {
   layout->addWidget(Button("会员消费", [this] { ShowConsumePanel(); }));
   layout->addWidget(Button("会员管理", [this] { ShowMemberPanel(); }));
   layout->addWidget(Button("充值记录", [this] { Tmall::ShowCharges(this); }));
+  layout->addWidget(Button("积分调整记录", [this] { Tmall::ShowPointAdjusts(this); }));
   layout->addStretch();
   return panel;
 }

@@ -58,7 +58,7 @@ TClearDataFrm::TClearDataFrm(QWidget* parent) : TADlgFrm(parent) {
   rbDetails1 = new QRadioButton(QStringLiteral("仅明细数据，包括："), panel);
   rbDetails1->setObjectName(QStringLiteral("rbDetails1"));
   form.Wide(rbDetails1);
-  form.Wide(Note(QStringLiteral("充值记录、消费单及消费明细、礼品兑换记录；"
+  form.Wide(Note(QStringLiteral("充值记录、消费单及消费明细、礼品兑换记录、积分调整记录；"
                                 "各会卡的卡内余额、累计消费和会员积分归零"),
                  panel));
   rbAll1 = new QRadioButton(QStringLiteral("所有数据，包括会员和商品资料"), panel);

@@ -265,4 +265,59 @@ TEST_P(EmptyDatabaseTest, NoLeadsBackToTheConnectionDialog) {
 
 INSTANTIATE_ON_BOTH_DATABASES(EmptyDatabaseTest);
 
+// A database of the build before points adjustments: no table for them, and operators whose
+// rights were given before deleting members and importing had rights of their own.
+class OlderDatabaseTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    if (IsSkipped()) return;
+    Db().Execute("drop table pointadjusts");
+    AddOperator("boss", ",10000,,100001,,10008,");
+    AddOperator("clerk", ",10008,,10004,");
+    AddOperator("half", ",100001,,10017,");
+  }
+  void AddOperator(const QString& loginId, const QString& rights) {
+    Db().Execute(
+        "insert into operator(LoginId, Name, Rights) values(:LoginId, :Name, :Rights)",
+        {MakeParam("LoginId", loginId), MakeParam("Name", loginId), MakeParam("Rights", rights)});
+  }
+  QString Rights(const QString& loginId) {
+    return Scalar("select Rights from operator where LoginId=:LoginId",
+                  {MakeParam("LoginId", loginId)})
+        .toString();
+  }
+  void SetRights(const QString& loginId, const QString& rights) {
+    Db().Execute("update operator set Rights=:Rights where LoginId=:LoginId",
+                 {MakeParam("Rights", rights), MakeParam("LoginId", loginId)});
+  }
+};
+
+TEST_P(OlderDatabaseTest, UpgradeAddsTheTableAndGivesTheNewRightsToOperatorManagersOnce) {
+  ASSERT_TRUE(PrepareDatabase(Db()));
+  EXPECT_TRUE(TSchema::Check(Db()).isEmpty()) << TSchema::Check(Db()).join(" | ").toStdString();
+  Db().Execute(
+      "insert into pointadjusts(Id, CardId, Points) values(1, 1, 5)");  // the table takes rows
+  EXPECT_EQ(Rights("boss"), ",10000,,100001,,10008,,10016,,10017,,10018,");
+  EXPECT_EQ(Rights("half"), ",100001,,10017,,10016,,10018,");
+  EXPECT_EQ(Rights("clerk"), ",10008,,10004,");
+  EXPECT_EQ(Rights("sa"), "");
+
+  // Given once: a right the manager's own manager takes away stays away at the next start.
+  SetRights("boss", ",10000,,100001,,10008,,10017,,10018,");
+  ASSERT_TRUE(PrepareDatabase(Db()));
+  EXPECT_EQ(Rights("boss"), ",10000,,100001,,10008,,10017,,10018,");
+  EXPECT_EQ(Rights("half"), ",100001,,10017,,10016,,10018,");
+}
+
+TEST_P(OlderDatabaseTest, NewDatabaseGivesNoRightsAtItsNextStart) {
+  fresh_.reset();
+  fresh_ = std::make_unique<TFreshDatabase>(GetParam());
+  AddOperator("boss", ",100001,");
+  ASSERT_TRUE(PrepareDatabase(Db()));
+  EXPECT_EQ(Rights("boss"), ",100001,");
+}
+
+INSTANTIATE_ON_BOTH_DATABASES(OlderDatabaseTest);
+
 }  // namespace

@@ -72,7 +72,7 @@ TEST_P(SchemaTest, UpgradeBringsAnOlderDatabaseUpToDateKeepingItsRows) {
 
 TEST(SchemaScriptTest, EveryDatabaseHasTheSameTablesAndColumns) {
   const QList<TTableDef> sqlite = TSchema::Tables(TSqlDialect::SQLite);
-  EXPECT_EQ(sqlite.size(), 17);
+  EXPECT_EQ(sqlite.size(), 18);
   for (TSqlDialect dialect : {TSqlDialect::PostgreSQL, TSqlDialect::SqlServer}) {
     const QList<TTableDef> other = TSchema::Tables(dialect);
     ASSERT_EQ(other.size(), sqlite.size());

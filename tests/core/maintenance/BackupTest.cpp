@@ -13,6 +13,7 @@
 #include "core/domain/Comcata.h"
 #include "core/domain/Commodity.h"
 #include "core/domain/Gift.h"
+#include "core/domain/PointAdjust.h"
 #include "core/maintenance/Backup.h"
 #include "core/maintenance/DataClearing.h"
 #include "core/maintenance/PgTools.h"
@@ -52,8 +53,8 @@ void ExpectSameRows(const TTableRows& actual, const TTableRows& expected) {
 
 class MaintenanceTest : public DomainTest {
  protected:
-  // Two members with top-ups, a bill with a line and a redemption, a category, a commodity, a
-  // gift and a saved grid layout.
+  // Two members with top-ups, a bill with a line and a redemption and a point moved between
+  // their cards, a category, a commodity, a gift and a saved grid layout.
   void Populate() {
     RComcata category;
     category.Name = "饮品";
@@ -68,8 +69,10 @@ class MaintenanceTest : public DomainTest {
     cup.Point = 2;
     cup.Stock = 10;
     ASSERT_TRUE(TGiftSet::Save(cup));
+    QList<int> cards;
     for (const QString& name : {QStringLiteral("张三"), QStringLiteral("李四")}) {
       const int card = AddMember(name, name + "-卡").CardId;
+      cards << card;
       ASSERT_TRUE(TopUp(card, 100, 20));
       RConsume bill = Bill(card, 25, 25, 3);
       RConsumedl line;
@@ -84,6 +87,7 @@ class MaintenanceTest : public DomainTest {
       RPresents presents = {Redemption(card, cup.Id, 1, 2)};
       ASSERT_TRUE(TPresentSet::Save(presents));
     }
+    TPointAdjustSet::Transfer(cards[0], cards[1], 1, "转赠", "sa", Db());
     Db().Execute("insert into syscols (F02, F06) values (7, 'layout')");
   }
 
@@ -280,7 +284,7 @@ TEST_P(DataClearingTest, EmptiesExactlyTheScopesTables) {
         Scalar("select count(*) from cards where Balance<>0 or Consume<>0 or Score<>0").toInt(), 0);
   }
   EXPECT_EQ(TDataClearing::ClearedTables(TClearScope::Details),
-            QStringList({"presents", "consumedl", "consume", "charges"}));
+            QStringList({"pointadjusts", "presents", "consumedl", "consume", "charges"}));
 }
 
 // A failing statement takes the whole clearing back.

@@ -7,13 +7,15 @@
 #include "DomainFixture.h"
 #include "core/db/BusyRetry.h"
 #include "core/domain/CardTotals.h"
+#include "core/domain/PointAdjust.h"
 #include "core/maintenance/AdminCommands.h"
 #include "core/maintenance/CardCheck.h"
 
 namespace {
 
-// A small shop: three cards with top-ups, bills (one partly paid in cash) and redemptions, and a
-// fourth card with no rows at all.
+// A small shop: three cards with top-ups, bills (one partly paid in cash), redemptions and points
+// adjustments (points moved from the first card to the second, a gift of points to the third),
+// and a fourth card with no rows at all.
 class CardCheckTest : public DomainTest {
  protected:
   void SetUp() override {
@@ -30,6 +32,9 @@ class CardCheckTest : public DomainTest {
       ASSERT_TRUE(TConsumeSet::Save(bill));
     RPresents presents = {Redemption(cards_[0], 1, 2, 10)};
     ASSERT_TRUE(TPresentSet::Save(presents));
+    TPointAdjustSet::Transfer(cards_[0], cards_[1], 4, "合并积分", "sa", Db());
+    RPointAdjust gift{0, cards_[2], 9, {}, "sa", "生日赠送"};
+    ASSERT_TRUE(TPointAdjustSet::Save(gift));
   }
 
   int Admin(const QStringList& arguments) {
@@ -58,7 +63,10 @@ TEST_P(CardCheckTest, AllCardsAtOnceAgreeWithOneCardAtATime) {
   EXPECT_EQ(all.value(cards_[0]).Balance, TMoney::FromCents(8950));
   EXPECT_EQ(all.value(cards_[1]).Balance, TMoney::FromCents(5005));
   EXPECT_EQ(all.value(cards_[2]).Balance, TMoney());
-  EXPECT_EQ(all.value(cards_[0]).Score, 20);
+  // 30 earned - 10 spent - 4 moved away; 12 earned + 4 moved in; 1 earned + 9 given.
+  EXPECT_EQ(all.value(cards_[0]).Score, 16);
+  EXPECT_EQ(all.value(cards_[1]).Score, 16);
+  EXPECT_EQ(all.value(cards_[2]).Score, 10);
   EXPECT_FALSE(all.contains(cards_[3]));
 }
 
@@ -79,13 +87,16 @@ TEST_P(CardCheckTest, DriftedCardsAreReportedAndRepaired) {
   if (!OnPostgres())
     Db().Execute("update cards set Balance=0.004 where Id=:Id", {MakeParam("Id", cards_[2])});
   Db().Execute("update cards set Score=7 where Id=:Id", {MakeParam("Id", cards_[3])});
+  // An adjustment removed behind the program's back.
+  Db().Execute("delete from pointadjusts where CardId=:CardId", {MakeParam("CardId", cards_[2])});
 
   const QList<RCardDifference> differences = TCardCheck::Differences(Db());
   QStringList lines;
   for (const RCardDifference& difference : differences) lines << DescribeDifference(difference);
   QStringList expected = {"会员卡 K1 (张三) 卡内余额: 记录为 90.50, 按明细重算为 89.50",
-                          "会员卡 K1 (张三) 积分: 记录为 17, 按明细重算为 20",
+                          "会员卡 K1 (张三) 积分: 记录为 13, 按明细重算为 16",
                           "会员卡 K2 (李四) 消费金额: 记录为 0.00, 按明细重算为 12.34",
+                          "会员卡 K3 (王五) 积分: 记录为 10, 按明细重算为 1",
                           "会员卡 K4 (赵六) 积分: 记录为 7, 按明细重算为 0"};
   if (!OnPostgres())
     expected.insert(3,
@@ -94,15 +105,14 @@ TEST_P(CardCheckTest, DriftedCardsAreReportedAndRepaired) {
 
   EXPECT_EQ(Admin({"verify"}), 1);
   for (const QString& line : expected) EXPECT_TRUE(output_.contains(line)) << line.toStdString();
-  EXPECT_TRUE(output_.contains(QString("%1 张会员卡的合计与明细不符").arg(OnPostgres() ? 3 : 4)))
-      << output_.toStdString();
+  EXPECT_TRUE(output_.contains("4 张会员卡的合计与明细不符")) << output_.toStdString();
 
   EXPECT_EQ(Admin({"verify", "--repair"}), 0) << output_.toStdString();
   EXPECT_TRUE(output_.contains(expected.first()));
-  EXPECT_TRUE(
-      output_.contains(QString("已按明细改正 %1 张会员卡的合计").arg(OnPostgres() ? 3 : 4)));
+  EXPECT_TRUE(output_.contains("已按明细改正 4 张会员卡的合计"));
   EXPECT_TRUE(TCardCheck::Differences(Db()).isEmpty());
-  EXPECT_TOTALS(cards_[0], 89.5, 30.5, 20);
+  EXPECT_TOTALS(cards_[0], 89.5, 30.5, 16);
+  EXPECT_TOTALS(cards_[2], 0, 0.3, 1);
   EXPECT_TOTALS(cards_[3], 0, 0, 0);
   EXPECT_EQ(Admin({"verify"}), 0);
 }
@@ -144,7 +154,7 @@ TEST_P(CardCheckTest, RepairMeetingACounterStartsAgain) {
   // The counter's save put the card right; the repair's new snapshot finds nothing left to do
   // and writes nothing older over it.
   EXPECT_TRUE(repaired.isEmpty());
-  EXPECT_TOTALS(cards_[0], 94.5, 30.5, 20);
+  EXPECT_TOTALS(cards_[0], 94.5, 30.5, 16);
   EXPECT_TRUE(TCardCheck::Differences(Db()).isEmpty());
 }
 

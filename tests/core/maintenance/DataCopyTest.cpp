@@ -13,6 +13,7 @@
 #include "core/domain/Comcata.h"
 #include "core/domain/Commodity.h"
 #include "core/domain/Gift.h"
+#include "core/domain/PointAdjust.h"
 #include "core/maintenance/AdminCommands.h"
 #include "core/maintenance/DataCopy.h"
 
@@ -103,6 +104,7 @@ class DataCopyTest : public DatabaseTest {
     present.GiveDate = QDateTime(QDate(2026, 12, 3), QTime(12, 0));
     RPresents presents{present};
     ASSERT_TRUE(TPresentSet::Save(presents, source_));
+    TPointAdjustSet::Transfer(first.CardId, third.CardId, 5, "合并'积分'", "sa", source_);
 
     source_.Execute(
         "insert into [operator] (LoginId, [Password], Name, Contact, [Note], Rights) values "
@@ -227,7 +229,7 @@ TEST_P(DataCopyTest, EveryTableArrivesEqualWithItsKeysAndTypes) {
   }
   for (const char* filled :
        {"members", "cards", "comcatas", "commodity", "gifts", "charges", "consume", "consumedl",
-        "presents", "operator", "keyvalue", "options", "Company"})
+        "presents", "pointadjusts", "operator", "keyvalue", "options", "Company"})
     EXPECT_GT(VarToInt(source_.Scalar(QString("select count(*) from [%1]").arg(filled))), 0)
         << filled;
 

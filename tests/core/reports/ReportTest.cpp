@@ -15,8 +15,8 @@ QDateTime At(const char* text) {
   return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-// Two operators, two categories, two gifts; bills, top-ups and redemptions in November and
-// December 2026, one of each just outside the period at both ends.
+// Two operators, two categories, two gifts; bills, top-ups, redemptions and points adjustments in
+// November and December 2026, one of each just outside the period at both ends.
 class ReportTest : public DatabaseTest {
  protected:
   void SetUp() override {
@@ -50,6 +50,12 @@ class ReportTest : public DatabaseTest {
     Redeem(2, "2026-12-01 11:00:00", 9202, 1, 250);
     Redeem(3, "2026-12-31 23:59:59", 9201, 1, 100);
     Redeem(4, "2027-01-01 00:00:00", 9202, 1, 250);
+
+    Adjust(1, "2026-10-31 23:59:59", 50);
+    Adjust(2, "2026-11-01 00:00:00", 30);
+    Adjust(3, "2026-12-01 10:00:00", -12);
+    Adjust(4, "2026-12-01 18:00:00", 5);
+    Adjust(5, "2027-01-01 00:00:00", 9);
   }
 
   struct TLine {
@@ -88,6 +94,14 @@ class ReportTest : public DatabaseTest {
         "values(:Id, :GiveDate, :GiftId, :Qty, :Point)",
         {MakeParam("Id", id), MakeParam("GiveDate", At(time)), MakeParam("GiftId", giftId),
          MakeParam("Qty", qty), MakeParam("Point", points)});
+  }
+
+  void Adjust(int id, const char* time, int points) {
+    Db().Execute(
+        "insert into pointadjusts(Id, CardId, Points, AdjustTime) "
+        "values(:Id, :CardId, :Points, :AdjustTime)",
+        {MakeParam("Id", id), MakeParam("CardId", 1), MakeParam("Points", points),
+         MakeParam("AdjustTime", At(time))});
   }
 
   // Each row as "group|figure|figure...", one per line, readable in a failure message.
@@ -132,11 +146,12 @@ TEST_P(ReportTest, SumsTheRowsOfThePeriodPerGroup) {
       {"daily points",
        TReportKind::Points,
        TReportGrouping::Day,
-       {"2026-11-01|10|0", "2026-11-20|0|200", "2026-12-01|13|250", "2026-12-31|2|100"}},
+       {"2026-11-01|10|0|30|40", "2026-11-20|0|200|0|-200", "2026-12-01|13|250|-7|-244",
+        "2026-12-31|2|100|0|-98"}},
       {"monthly points",
        TReportKind::Points,
        TReportGrouping::Month,
-       {"2026-11|10|200", "2026-12|15|350"}},
+       {"2026-11|10|200|30|-160", "2026-12|15|350|-7|-342"}},
       {"gifts", TReportKind::Gifts, TReportGrouping::Day, {"水杯|2|3|300", "雨伞|1|1|250"}},
       {"operators",
        TReportKind::Operators,

@@ -9,6 +9,8 @@
 #include "TestDatabase.h"
 #include "core/base/Command.h"
 #include "core/db/DataSet.h"
+#include "core/lists/CatalogueLists.h"
+#include "core/lists/Lists.h"
 #include "core/operators/Operator.h"
 #include "core/operators/Rights.h"
 #include "ui/app/Mall.h"
@@ -35,6 +37,13 @@ class TCommandPlaces {
         return;
       }
     FAIL() << "no menu item " << caption.toStdString();
+  }
+  // Triggers the main window's action with the object name (toolbar buttons share it).
+  void Action(const char* name) {
+    QAction* action = window_.Action(name);
+    ASSERT_TRUE(action) << name;
+    ASSERT_TRUE(action->isEnabled()) << name;
+    action->trigger();
   }
   TGridCommands& Grid() { return grid_.Commands(); }
 
@@ -74,6 +83,20 @@ const RGuardedCommand kGuardedCommands[] = {
     {kRightCardLoss, "菜单 解除挂失", [](TCommandPlaces& p) { p.Menu("解除挂失"); }},
     {kRightCardLoss, "Tmall::ChangeCardLoss",
      [](TCommandPlaces&) { Tmall::ChangeCardLoss(TCardLossAction::Replace, RMember()); }},
+    {kRightDeleteMember, "会员管理 删除",
+     [](TCommandPlaces& p) { p.Action("MemberDeleteAction1"); }},
+    {kRightDeleteMember, "TMemberList::DeleteRecord",
+     [](TCommandPlaces&) { TMemberList().DeleteRecord(); }},
+    {kRightImportData, "菜单 导入会员...", [](TCommandPlaces& p) { p.Menu("导入会员..."); }},
+    {kRightImportData, "TMemberList::ImportRecords",
+     [](TCommandPlaces&) { TMemberList().ImportRecords(); }},
+    {kRightImportData, "TCommodityList::ImportRecords",
+     [](TCommandPlaces&) { TCommodityList().ImportRecords(); }},
+    {kRightImportData, "TGiftList::ImportRecords",
+     [](TCommandPlaces&) { TGiftList().ImportRecords(); }},
+    {kRightPointAdjust, "菜单 积分调整", [](TCommandPlaces& p) { p.Menu("积分调整"); }},
+    {kRightPointAdjust, "Tmall::AdjustPoints",
+     [](TCommandPlaces&) { Tmall::AdjustPoints(RMember()); }},
 };
 
 // Every right the operator editor offers except the one given.

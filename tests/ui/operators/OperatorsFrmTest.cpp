@@ -127,7 +127,7 @@ TEST_P(OperatorsFrmTest, TheFacadeListsClearDataFirstAndEveryOperatorButTheSuper
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(rights, QStringList({"清除数据", "公司信息设置", "操作员及权限管理", "打印", "打印设计",
                                  "数据导出", "列选择", "列样式保存", "备份设置", "工具菜单设置",
-                                 "挂失补卡"}));
+                                 "挂失补卡", "删除会员", "导入数据", "积分调整"}));
   listed.sort();
   EXPECT_EQ(listed, QStringList({"boss", "clerk"}));
   EXPECT_TRUE(buttonsOffAtFirst);
