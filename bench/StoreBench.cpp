@@ -48,6 +48,7 @@ constexpr char kChargeTotal[] =
     "select sum(round(coalesce(Charfund,0)*100, 0)+round(coalesce(Songfund,0)*100, 0)) from "
     "charges where CardId=?";
 constexpr char kPointsSpent[] = "select sum(Point) from presents where CardId=?";
+constexpr char kPointsAdjusted[] = "select sum(Points) from pointadjusts where CardId=?";
 constexpr char kUpdateTotals[] = "update cards set Balance=?, Consume=?, Score=? where Id=?";
 constexpr char kGiftKey[] =
     "select max(K) from (select max(Id) as K from gifts union all select max(GiftId) as K from "
@@ -131,10 +132,13 @@ void PlainCardTotals(TPlainSqlite& plain, int cardId) {
   TPlainStatement presents(plain, kPointsSpent);
   presents.Int(cardId).Step();
   const std::int64_t pointsSpent = presents.IntAt(0);
+  TPlainStatement adjusts(plain, kPointsAdjusted);
+  adjusts.Int(cardId).Step();
+  const std::int64_t pointsAdjusted = adjusts.IntAt(0);
   TPlainStatement update(plain, kUpdateTotals);
   update.Real(TMoney::FromCents(toppedUp - debited).ToDouble())
       .Real(TMoney::FromCents(consumed).ToDouble())
-      .Int(pointsEarned - pointsSpent)
+      .Int(pointsEarned - pointsSpent + pointsAdjusted)
       .Int(cardId);
   if (update.Run() != 1) throw std::runtime_error("card totals: no card");
 }

@@ -11,6 +11,7 @@
 #include "core/domain/CardTotals.h"
 #include "core/domain/Filters.h"
 #include "core/domain/Keys.h"
+#include "core/domain/PointAdjust.h"
 #include "core/domain/RecordDescription.h"
 
 namespace {
@@ -106,11 +107,12 @@ constexpr char kInsertImportedCard[] =
     "insert into cards(MemberId, CardNo, ValidIf, TypeId, PassWd, InitFund, InitPoint, TimeFund, "
     "Grade, Discount, Appdate, Invalidate, Remarks, Handman, Balance, Consume, Score, "
     "Id)values(:MemberId,:CardNo,:ValidIf,:TypeId,:PassWd,:InitFund,:InitPoint,:TimeFund,:Grade,"
-    ":Discount,:Appdate,:Invalidate,:Remarks,:Handman,:Balance,0,0,:Id)";
+    ":Discount,:Appdate,:Invalidate,:Remarks,:Handman,:Balance,0,:Score,:Id)";
 constexpr char kInsertOpeningCharge[] =
     "insert into charges(CardId, Charfund, Songfund, Chardate, Handman, Notes, Id)values(:CardId, "
     ":Charfund, 0, :Chardate, :Handman, :Notes, :Id)";
 constexpr char kOpeningBalanceNote[] = "期初余额";
+constexpr char kOpeningPointsReason[] = "期初积分";
 constexpr char kUpdateMember[] =
     "update members set Name=:Name, Sex=:Sex, Mobile=:Mobile, CataId=:CataId, Folk=:Folk, "
     "Birthdate=:Birthdate, "
@@ -554,7 +556,7 @@ bool TMemberInserts::Insert(RMember& member) {
   written.MemberId = nextKey_;
   written.CardId = nextKey_;
   if (!member_->Insert(written, written.MemberId) || !card_->Insert(written, written.CardId) ||
-      !InsertOpeningBalance(written))
+      !InsertOpeningBalance(written) || !InsertOpeningPoints(written))
     return false;
   ++nextKey_;
   if (!written.CardNo.isEmpty()) cardHolders_.insert(written.CardNo, written.Name);
@@ -573,5 +575,21 @@ bool TMemberInserts::InsertOpeningBalance(const RMember& member) {
                                     TClock::Today().startOfDay(), handman_,
                                     QString::fromUtf8(kOpeningBalanceNote), nextChargeKey_}) == 1;
   if (written) ++nextChargeKey_;
+  return written;
+}
+
+bool TMemberInserts::InsertOpeningPoints(const RMember& member) {
+  if (member.Score == 0) return true;
+  if (!openingPoints_) {
+    nextAdjustKey_ = TKeys::Next(TKeyKind::PointAdjust, database_);
+    openingPoints_ = std::make_unique<TPreparedStatement>(database_, kInsertPointAdjust);
+  }
+  // In the order of the statement's markers: :Id, :CardId, :Points, :AdjustTime, :Handman,
+  // :Reason.
+  const bool written =
+      openingPoints_->ExecuteCount(
+          {nextAdjustKey_, member.CardId, member.Score, TClock::Today().startOfDay(),
+           handman_.left(kPointAdjustHandmanLength), QString::fromUtf8(kOpeningPointsReason)}) == 1;
+  if (written) ++nextAdjustKey_;
   return written;
 }

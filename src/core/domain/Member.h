@@ -167,16 +167,19 @@ class TMemberInserts {
  private:
   struct TStatement;
   bool InsertOpeningBalance(const RMember& member);
+  bool InsertOpeningPoints(const RMember& member);
 
   TDatabase& database_;
   QString handman_;
   int nextKey_;
   int nextChargeKey_ = 0;                   // taken at the first opening balance
+  int nextAdjustKey_ = 0;                   // taken at the first opening points
   QHash<QString, QString> cardHolders_;     // card number → member name
   QHash<QString, QString> retiredCardNos_;  // number given up by a replaced card → its member
   std::unique_ptr<TStatement> member_;
   std::unique_ptr<TStatement> card_;
   std::unique_ptr<TPreparedStatement> openingCharge_;
+  std::unique_ptr<TPreparedStatement> openingPoints_;
 };
 
 // The class through which the top-up store recomputes card totals.

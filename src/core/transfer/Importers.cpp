@@ -9,6 +9,7 @@
 #include "core/base/Variants.h"
 #include "core/db/Transaction.h"
 #include "core/domain/Comcata.h"
+#include "core/domain/PointAdjust.h"
 #include "core/operators/Rights.h"
 #include "core/transfer/XlsxBook.h"
 
@@ -486,19 +487,25 @@ TMemberImporter::TMemberImporter(const RMember& blank, TDatabase& database, cons
                 {"CardNo", "ValidIf", "TypeId",     "PassWd",  "InitFund",  "InitPoint", "TimeFund",
                  "Grade",  "Appdate", "Invalidate", "Remarks", "Handman",   "Name",      "Sex",
                  "Mobile", "CataId",  "CataName",   "Folk",    "Birthdate", "IdCode",    "Company",
-                 "Duty",   "Address", "Tel",        "Email",   "Notes",     "Balance"},
+                 "Duty",   "Address", "Tel",        "Email",   "Notes",     "Balance",   "Score"},
                 database),
       blank_(blank),
       handman_(handman) {}
 
 QString TMemberImporter::PreviewSummary() const {
   TMoney balances;
+  qint64 points = 0;
   const TDataSet& preview = *Preview();
   const int balance = preview.FieldByName("Balance")->Index();
+  const int score = preview.FieldByName("Score")->Index();
   const int rows = preview.Active() ? preview.RecordCount() : 0;
-  for (int row = 0; row < rows; ++row) balances += VarToMoney(preview.ValueAt(row, balance));
-  return QStringLiteral("%1, 期初余额合计 %2 元")
-      .arg(TImporter::PreviewSummary(), balances.ToString());
+  for (int row = 0; row < rows; ++row) {
+    balances += VarToMoney(preview.ValueAt(row, balance));
+    points += VarToInt64(preview.ValueAt(row, score));
+  }
+  return QStringLiteral("%1, 期初余额合计 %2 元, 期初积分合计 %3 分")
+      .arg(TImporter::PreviewSummary(), balances.ToString())
+      .arg(points);
 }
 
 QStringList TMemberImporter::ExampleRow() const {
@@ -528,7 +535,8 @@ QStringList TMemberImporter::ExampleRow() const {
           "010-62345678",
           "wang@example.com",
           "老会员",
-          "500"};
+          "500",
+          "120"};
 }
 
 void TMemberImporter::WriteBlankRow() {
@@ -592,6 +600,10 @@ void TMemberImporter::CheckRow(QStringList& problems) {
                     .arg(group->DisplayLabel(), group->AsString());
   if (Members().FieldByName("Balance")->AsMoney() < TMoney())
     problems << QStringLiteral("卡内余额不能小于零");
+  const qint64 points = Members().FieldByName("Score")->AsLargeInt();
+  if (points < 0) problems << QStringLiteral("会员积分不能小于零");
+  if (points > kMaxAdjustPoints)
+    problems << QStringLiteral("会员积分超过 %1").arg(kMaxAdjustPoints);
   const QString cardNo = Members().CardNoFld()->AsString();
   if (cardNo.isEmpty()) return;
   const auto holder = storedCardNos_.constFind(cardNo);

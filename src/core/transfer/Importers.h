@@ -170,8 +170,9 @@ class TImporter {
 };
 
 // Members with their cards. New members start from the record given (the list's new member). A
-// balance in the sheet ("卡内余额") becomes the new card's opening top-up, handled by the given
-// operator; a member stored already keeps its balance when its row updates it.
+// balance in the sheet ("卡内余额") becomes the new card's opening top-up and its points
+// ("会员积分") an opening points adjustment, both by the given operator; a member stored already
+// keeps its balance and points when its row updates it.
 class TMemberImporter : public TImporter {
  public:
   explicit TMemberImporter(const RMember& blank, TDatabase& database = DefaultDatabase(),

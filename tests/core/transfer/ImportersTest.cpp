@@ -298,17 +298,18 @@ TEST_P(ImportersTest, MissingGroupsAndCategoriesAreListedAndMadeOnRequest) {
 
 // A shop moving in keeps its customers' money: a balance becomes an opening top-up, the preview
 // sums it beforehand, and the cards' totals stay those of their rows.
-TEST_P(ImportersTest, OpeningBalancesBecomeTopUpsThatTheTotalsRuleCounts) {
-  WriteCsv(File("members.csv"),
-           "卡号,会员姓名,会卡类型,卡内余额\r\n0001,甲,储值卡,1000\r\n0002,乙,折扣卡,\r\n"
-           "0003,丙,储值卡,12.34\r\n0004,丁,储值卡,-5\r\n",
-           false);
+TEST_P(ImportersTest, OpeningBalancesAndPointsBecomeRowsThatTheTotalsRuleCounts) {
+  WriteCsv(
+      File("members.csv"),
+      "卡号,会员姓名,会卡类型,卡内余额,会员积分\r\n0001,甲,储值卡,1000,10\r\n0002,乙,折扣卡,,\r\n"
+      "0003,丙,储值卡,12.34,\r\n0004,丁,储值卡,-5,-3\r\n",
+      false);
   TMemberImporter members(NewMember(), Db(), "店长");
   FillAuto(members, ReadFirstSheet(File("members.csv")));
   const QList<TImportProblem> problems = members.Check();
   ASSERT_EQ(problems.size(), 1);
-  EXPECT_EQ(problems[0].Reason, "卡内余额不能小于零");
-  EXPECT_EQ(members.PreviewSummary(), "共 4 行, 期初余额合计 1007.34 元");
+  EXPECT_EQ(problems[0].Reason, "卡内余额不能小于零; 会员积分不能小于零");
+  EXPECT_EQ(members.PreviewSummary(), "共 4 行, 期初余额合计 1007.34 元, 期初积分合计 7 分");
   ASSERT_EQ(members.Store(true), TImportOutcome::Stored);
   EXPECT_EQ(StoredMember("0001").Balance, TMoney::FromCents(100000));
   EXPECT_EQ(StoredMember("0003").Balance, TMoney::FromCents(1234));
@@ -319,6 +320,15 @@ TEST_P(ImportersTest, OpeningBalancesBecomeTopUpsThatTheTotalsRuleCounts) {
   EXPECT_EQ(charges.FieldByName("CardId")->AsInteger(), StoredMember("0001").CardId);
   EXPECT_EQ(charges.FieldByName("Handman")->AsString(), "店长");
   EXPECT_EQ(charges.FieldByName("Notes")->AsString(), "期初余额");
+  EXPECT_EQ(StoredMember("0001").Score, 10);
+  EXPECT_EQ(StoredMember("0003").Score, 0);
+  TRecordSet adjusts;
+  adjusts.OpenSql("select CardId, Points, Handman, Reason from pointadjusts");
+  ASSERT_EQ(adjusts.DataSet()->RecordCount(), 1);
+  EXPECT_EQ(adjusts.FieldByName("CardId")->AsInteger(), StoredMember("0001").CardId);
+  EXPECT_EQ(adjusts.FieldByName("Points")->AsInteger(), 10);
+  EXPECT_EQ(adjusts.FieldByName("Handman")->AsString(), "店长");
+  EXPECT_EQ(adjusts.FieldByName("Reason")->AsString(), "期初积分");
   EXPECT_TRUE(TCardCheck::Differences(Db()).isEmpty());
   // A later top-up counts on from the opening balance.
   ASSERT_TRUE(TopUp(StoredMember("0003").CardId, 10));

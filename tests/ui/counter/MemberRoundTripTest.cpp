@@ -8,6 +8,7 @@
 #include "ReadBack.h"
 #include "ScriptedMessageBox.h"
 #include "core/domain/Comcata.h"
+#include "core/domain/PointAdjust.h"
 #include "core/lists/Lists.h"
 #include "core/maintenance/CardCheck.h"
 #include "core/transfer/Importers.h"
@@ -55,13 +56,17 @@ QStringList Described(const RMember& m) {
           m.Tel,
           m.Email,
           m.Notes,
-          m.Balance.ToString()};
+          m.Balance.ToString(),
+          QString::number(m.Score)};
 }
+// Where Described puts the group and the points.
+constexpr int kGroupAt = 11;
+constexpr int kPointsAt = 22;
 
 // A shop with what moving in meets: card numbers with leading zeros, switched-off cards of every
 // kind, groups, dates with and without times, empty dates, notes of two lines with quotes and
-// commas, identity numbers ending in X and balances with cents. Exported from the member list as
-// a workbook and as text, then imported into the emptied database, it comes back as it was.
+// commas, identity numbers ending in X, balances with cents and points. Exported from the member
+// list as a workbook and as text, then imported into the emptied database, it comes back as it was.
 class MemberRoundTripTest : public DomainTest {
  protected:
   static constexpr int kMembers = 45;
@@ -98,6 +103,13 @@ class MemberRoundTripTest : public DomainTest {
       ASSERT_TRUE(TMemberSet::Save(m));
       if (m.TypeId == 1) {
         ASSERT_TRUE(TopUp(m.CardId, 100 + i + 0.45));
+      }
+      if (i % 5 == 0) {
+        RPointAdjust goodwill;
+        goodwill.CardId = m.CardId;
+        goodwill.Points = 10 * i;
+        goodwill.Reason = QStringLiteral("赠送");
+        ASSERT_TRUE(TPointAdjustSet::Save(goodwill));
       }
     }
     before = Stored();
@@ -180,7 +192,9 @@ TEST_P(MemberRoundTripTest, AWorkbookOfTheListImportsBackAsTheSameMembers) {
   const TShop after = Stored();
   for (auto member = before.cbegin(); member != before.cend(); ++member) {
     QStringList expected = member.value();
-    expected[11] = after.value(member.key()).value(11);  // 分组 is not in the list's columns
+    // 分组 and 会员积分 are not among the list's columns.
+    for (const int hidden : {kGroupAt, kPointsAt})
+      expected[hidden] = after.value(member.key()).value(hidden);
     EXPECT_EQ(after.value(member.key()), expected) << member.key().toStdString();
   }
 }
