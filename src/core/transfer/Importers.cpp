@@ -498,14 +498,23 @@ QString TMemberImporter::PreviewSummary() const {
   const TDataSet& preview = *Preview();
   const int balance = preview.FieldByName("Balance")->Index();
   const int score = preview.FieldByName("Score")->Index();
+  const int cardNo = preview.FieldByName("CardNo")->Index();
   const int rows = preview.Active() ? preview.RecordCount() : 0;
+  int kept = 0;
   for (int row = 0; row < rows; ++row) {
+    // A card stored already keeps its balance and points: its row brings in no money.
+    if (storedCardNos_.contains(VarToStr(preview.ValueAt(row, cardNo)))) {
+      ++kept;
+      continue;
+    }
     balances += VarToMoney(preview.ValueAt(row, balance));
     points += VarToInt64(preview.ValueAt(row, score));
   }
-  return QStringLiteral("%1, 期初余额合计 %2 元, 期初积分合计 %3 分")
-      .arg(TImporter::PreviewSummary(), balances.ToString())
-      .arg(points);
+  QString summary = QStringLiteral("%1, 期初余额合计 %2 元, 期初积分合计 %3 分")
+                        .arg(TImporter::PreviewSummary(), balances.ToString())
+                        .arg(points);
+  if (kept > 0) summary += QStringLiteral(" (已有的 %1 张卡保留原有余额和积分)").arg(kept);
+  return summary;
 }
 
 QStringList TMemberImporter::ExampleRow() const {

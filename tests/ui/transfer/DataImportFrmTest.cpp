@@ -286,7 +286,7 @@ TEST_P(DataImportFrmTest, TheSavedMessageShowsOverTheImportWindow) {
 TEST_P(DataImportFrmTest, ThePreviewOffersMissingGroupsExistingCardsAndSumsBalancesAndPoints) {
   AddMember("老会员", "0001");
   WriteCsv(dir_.filePath("shop.csv"),
-           "卡号,会员姓名,分组,卡内余额,会员积分,手机\r\n0001,老会员,普通会员,,,13900000001\r\n"
+           "卡号,会员姓名,分组,卡内余额,会员积分,手机\r\n0001,老会员,普通会员,50,5,13900000001\r\n"
            "0002,新会员,员工,88.50,30,\r\n0003,又一个,普通会员,11.50,,\r\n",
            false);
   InstallImportFileDialogs(std::make_unique<TScriptedFileDialogs>(dir_.filePath("shop.csv")));
@@ -296,7 +296,9 @@ TEST_P(DataImportFrmTest, ThePreviewOffersMissingGroupsExistingCardsAndSumsBalan
   EXPECT_EQ(boxes_->Boxes[0].Text, "\r\n创建缺少的分组 普通会员, 员工?\t");
   EXPECT_EQ(boxes_->Boxes[1].Text,
             "\r\n有 1 行的卡号已经存在.\r\n选择\"是\"更新已有的 1 条; 选择\"否\"跳过这些行.\t");
-  EXPECT_EQ(form_->lblSummary1->text(), "共 3 行, 期初余额合计 100.00 元, 期初积分合计 30 分");
+  EXPECT_EQ(
+      form_->lblSummary1->text(),
+      "共 3 行, 期初余额合计 100.00 元, 期初积分合计 30 分 (已有的 1 张卡保留原有余额和积分)");
   EXPECT_TRUE(importer_->Check().isEmpty());
   form_->btnOk1->click();
   EXPECT_EQ(form_->result(), QDialog::Accepted);
@@ -305,6 +307,8 @@ TEST_P(DataImportFrmTest, ThePreviewOffersMissingGroupsExistingCardsAndSumsBalan
   EXPECT_EQ(Scalar("select Mobile from members where Name='老会员'").toString(), "13900000001");
   EXPECT_EQ(Scalar("select sum(Charfund) from charges").toDouble(), 100);
   EXPECT_EQ(Scalar("select Score from cards where CardNo='0002'").toInt(), 30);
+  EXPECT_EQ(Scalar("select Balance from cards where CardNo='0001'").toDouble(), 0);
+  EXPECT_EQ(Scalar("select Score from cards where CardNo='0001'").toInt(), 0);
 
   // Said no: the rows are refused, and the operator learns where groups are made.
   TMemberImporter other(NewMember());
