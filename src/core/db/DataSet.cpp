@@ -203,6 +203,13 @@ TField* TDataSet::AddCalculatedField(TFieldType type, const QString& name, const
   return AddFieldObject(type, name, label, visible, size, true);
 }
 
+bool TDataSet::IsShadowed(const TField& field) const {
+  if (field.Visible()) return false;
+  for (const auto& other : fields_)
+    if (other->Visible() && other->DisplayLabel() == field.DisplayLabel()) return true;
+  return false;
+}
+
 TField* TDataSet::FindField(const QString& name) const {
   // Names of another length never match: the cheap test first, as records look fields up by
   // name for every row they copy.

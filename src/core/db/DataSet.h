@@ -145,6 +145,9 @@ class TDataSet : public QObject {
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TField* Field(int index) const { return fields_.at(index).get(); }
   TField* FindField(const QString& name) const;
+  // Whether the field is hidden behind a shown field of the same caption (the key of the card
+  // type behind its name): lists that offer fields by their caption leave it out.
+  bool IsShadowed(const TField& field) const;
   // Raises an error naming the field when the set has no such field.
   TField* FieldByName(const QString& name) const;
   // True when the fields were declared by the owner rather than taken from a query result.

@@ -30,7 +30,8 @@ void TSortRows::LoadFields(const TDataSet& dataSet, bool includeHidden) {
       dataSet.PagedList() && dataSet.PagedList()->Paging() ? dataSet.PagedList() : nullptr;
   for (int i = 0; i < dataSet.FieldCount(); ++i) {
     const TField* field = dataSet.Field(i);
-    if (Sortable(*field, includeHidden) && (!paged || paged->CanOrderBy(field->FieldName())))
+    if (Sortable(*field, includeHidden) && !dataSet.IsShadowed(*field) &&
+        (!paged || paged->CanOrderBy(field->FieldName())))
       rows_.append({field->FieldName(), field->DisplayLabel(), QString()});
   }
 }

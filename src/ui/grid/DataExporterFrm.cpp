@@ -197,6 +197,7 @@ void TDataExporterFrm::FillLists() {
   lstChosen->clear();
   lstAvailable->clear();
   for (int index = 0; index < dataSet_.FieldCount(); ++index) {
+    if (dataSet_.IsShadowed(*dataSet_.Field(index))) continue;
     auto* item = new QListWidgetItem(dataSet_.Field(index)->DisplayLabel(), lstAvailable);
     item->setData(Qt::UserRole, index);
   }

@@ -38,6 +38,19 @@ TEST_F(SortRowsTest, LoadsDataFieldsThatCanBeSorted) {
   EXPECT_EQ(shown.Row(0).FieldName, "CardNo");
 }
 
+// The card type's key hides behind its shown name: the caption is offered once, for the name.
+TEST_F(SortRowsTest, AHiddenFieldOfAShownFieldsCaptionIsNotOfferedTwice) {
+  TDataSet cards;
+  cards.AddField(TFieldType::Integer, "TypeId", "会卡类型", false);
+  cards.AddField(TFieldType::WideString, "TypeName", "会卡类型");
+  cards.AddField(TFieldType::Integer, "MemberId", "会员编号", false);
+  TSortRows offered;
+  offered.LoadFields(cards, true);
+  ASSERT_EQ(offered.Count(), 2);
+  EXPECT_EQ(offered.Row(0).FieldName, "TypeName");
+  EXPECT_EQ(offered.Row(1).FieldName, "MemberId");
+}
+
 TEST_F(SortRowsTest, SortTextPutsTheSortedRowsOnTopInTheirPriority) {
   struct Case {
     const char* text;
