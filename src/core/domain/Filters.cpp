@@ -5,6 +5,28 @@
 #include "core/db/SearchIndex.h"
 #include "core/db/SqlDialect.h"
 
+namespace {
+
+// The text of a criterion as it can be looked for: control characters (NUL among them) and
+// halves of surrogate pairs cannot be stored in a row's text, and the drivers would drop them or
+// turn them into U+FFFD, which then matched rows holding that replacement character.
+QString SearchableText(const QString& text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      kept.append(c).append(text.at(++i));
+      continue;
+    }
+    if (c.isSurrogate() || c.unicode() < 0x20 || c.unicode() == 0x7f) continue;
+    kept.append(c);
+  }
+  return kept;
+}
+
+}  // namespace
+
 TWhereClause TListWhere::WhereClause() {
   return WhereClause(gDatabase ? gDatabase->Dialect() : TSqlDialect::SQLite);
 }
@@ -25,6 +47,11 @@ TWhereClause TListWhere::WhereClause(TSqlDialect dialect) {
 void TListWhere::AddKeywordConditions(const QString& conditionText, QStringList& conditions,
                                       TDBParameters& params) const {
   if (!IsFilled("Keyword")) return;
+  // A keyword typed of nothing that can be looked for finds nothing, rather than everything.
+  if (Text("Keyword").isEmpty()) {
+    conditions << QStringLiteral("1=0");
+    return;
+  }
   conditions << conditionText.arg(QLatin1String(kSqlLikeEscape));
   params << MakeParam("Keyword", SqlLikePattern(Text("Keyword")));
 }
@@ -41,7 +68,7 @@ void TListWhere::AddKeywordLookup(TSqlDialect dialect, const QString& keyColumn,
                                   const QList<const TSearchSource*>& sources,
                                   QStringList& conditions, TDBParameters& params,
                                   const QString& moreOwners) const {
-  if (!searchIndexes_ || !IsFilled("Keyword")) return;
+  if (!searchIndexes_ || Text("Keyword").isEmpty()) return;
   const TKeywordLookup lookup(dialect, Text("Keyword"));
   if (!lookup.UsesIndex()) return;
   QStringList owners;
@@ -60,7 +87,7 @@ TWhereClause TListWhere::ExactKeywordKeys(TSqlDialect dialect,
                                           const QString& moreOwners,
                                           const TDBParameters& moreParams) {
   UpdateRow();
-  if (!searchIndexes_ || !IsFilled("Keyword")) return {};
+  if (!searchIndexes_ || Text("Keyword").isEmpty()) return {};
   for (int i = 0; i < DataSet()->FieldCount(); ++i) {
     const QString& name = DataSet()->Field(i)->FieldName();
     if (name != QLatin1String("Keyword") && IsFilled(name)) return {};
@@ -91,7 +118,7 @@ qint64 TListWhere::Integer(const QString& fieldName) const {
 }
 
 QString TListWhere::Text(const QString& fieldName) const {
-  return FieldByName(fieldName)->AsString();
+  return SearchableText(FieldByName(fieldName)->AsString());
 }
 
 QString TListWhere::DateLiteral(const QString& fieldName) const {
@@ -127,7 +154,7 @@ void TMemberWhere::AddConditions(TSqlDialect dialect, QStringList& conditions,
                                       "m.Mobile like :Keyword %1 or c.Id in (select l.CardId "
                                       "from cardlosses l where l.OldCardNo=:OldCardNo))"),
                        conditions, params);
-  if (IsFilled("Keyword")) params << MakeParam("OldCardNo", Text("Keyword"));
+  if (!Text("Keyword").isEmpty()) params << MakeParam("OldCardNo", Text("Keyword"));
 }
 
 TCommodityWhere::TCommodityWhere() {

@@ -37,6 +37,8 @@ class TListWhere : public TCustomWhere {
   void Open();
   bool IsFilled(const QString& fieldName) const;
   qint64 Integer(const QString& fieldName) const;
+  // A text criterion as it can be looked for: without control characters (NUL among them) and
+  // halves of surrogate pairs.
   QString Text(const QString& fieldName) const;
   QString DateLiteral(const QString& fieldName) const;
   // The conditions of the filled fields, each without its connector, and their parameters.

@@ -94,7 +94,6 @@ TEST_P(FiltersTest, HostileSearchTextsFindOnlyWhatTheyHold) {
   const QString lone = QString(QChar(0xD800));
   const QString trail = QString(QChar(0xDC00));
   const QString nul = QString(QChar(0));
-  const QStringList allGifts = {"可乐杯", "雨伞", "100%果汁"};
   struct Case {
     QString keyword;
     QStringList members;
@@ -105,11 +104,14 @@ TEST_P(FiltersTest, HostileSearchTextsFindOnlyWhatTheyHold) {
       // A lone surrogate once paired with the quote behind it and ended the literal.
       {"a" + lone + "' or 1=1 --", {}, {}, {}},
       {lone + "' or '1'='1", {}, {}, {}},
-      {lone, {"坏\uFFFD名"}, {"坏\uFFFD货"}, {}},
-      {"坏" + lone + "名", {"坏\uFFFD名"}, {}, {}},
+      // Half a surrogate pair is not looked for: it does not stand for U+FFFD.
+      {lone, {}, {}, {}},
+      {"坏" + lone + "名", {}, {}, {}},
       {trail + "'", {}, {}, {}},
       {"张" + nul + "三", {"张三"}, {}, {}},
-      {nul, {"张三", "坏\uFFFD名"}, {"可乐", "坏\uFFFD货"}, allGifts},
+      // A keyword of nothing but NUL finds nothing, not every row.
+      {nul, {}, {}, {}},
+      {"\uFFFD", {"坏\uFFFD名"}, {"坏\uFFFD货"}, {}},
       {nul + "' or 1=1 --", {}, {}, {}},
       {"' or '1'='1", {}, {}, {}},
       {"\\' or 1=1) --", {}, {}, {}},

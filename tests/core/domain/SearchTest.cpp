@@ -138,6 +138,34 @@ TEST_P(SearchTest, IndexedSearchesFindExactlyTheRowsOfTheWholeTableScan) {
   EXPECT_EQ(MemberNames("anna"), QStringList({"Anna Smith", "ANNA"}));  // ASCII case folds
 }
 
+// Characters no row can hold are not looked for: a keyword of nothing else finds nothing (not
+// every member), and half a surrogate pair does not match the replacement character U+FFFD.
+TEST_P(SearchTest, ControlCharactersAndHalfSurrogatesAreNotLookedFor) {
+  AddShop();
+  AddMember(QString::fromUtf8("李\uFFFD四"), "FFFD-1");
+  const QChar nul(0);
+  const QString high(QChar(0xD83D));
+  const struct {
+    QString keyword;
+    QStringList names;
+  } cases[] = {
+      {QString(3, nul), {}},
+      {QString(nul) + "\t\r\n", {}},
+      {high, {}},
+      {QString(QChar(0xDE00)) + high, {}},
+      {"\xEF\xBF\xBD", {QString::fromUtf8("李\uFFFD四")}},
+      {"张" + QString(nul) + "伟明", {"张伟明"}},
+      {"伟" + high + "明", {"张伟明"}},
+  };
+  for (const auto& c : cases) {
+    for (const bool indexes : {true, false}) {
+      QStringList names;
+      for (const QString& row : Members(c.keyword, indexes)) names << row.section(u'/', 2);
+      EXPECT_EQ(names, c.names) << c.keyword.toStdString() << (indexes ? " indexed" : " scanned");
+    }
+  }
+}
+
 TEST_P(SearchTest, IndexesFollowEverySaveRenameCardNumberChangeAndDelete) {
   RMember member = AddMember("赵云飞", "CARD-OLD", "13512345678");
   AddMember("别人");
