@@ -11,9 +11,6 @@
 
 namespace {
 
-// The most cells a sheet may have once every row is as wide as the widest.
-constexpr qint64 kMaxCells = 20'000'000;
-
 QString CellLabel(const QVariant& cell) {
   if (cell.typeId() == QMetaType::Double) return QString::number(cell.toDouble(), 'g', 15);
   return cell.toString().trimmed();
@@ -39,7 +36,30 @@ QStringList MakeLabels(const QList<QVariant>& firstRow, int columnCount) {
   return labels;
 }
 
+QString SheetWords(const QString& sheetName) {
+  return sheetName.isEmpty() ? QStringLiteral("文件") : QStringLiteral("工作表 %1 ").arg(sheetName);
+}
+
 }  // namespace
+
+void TSheetLimits::CheckColumn(qsizetype column) const {
+  if (column >= kMaxSheetColumns)
+    throw EError(QStringLiteral("%1超过 %2 列, 不能导入. 请只保留要导入的列.")
+                     .arg(SheetWords(sheetName_))
+                     .arg(kMaxSheetColumns));
+}
+
+void TSheetLimits::CountRow(const TSheetRow& row) {
+  if (++rows_ > kMaxSheetRows)
+    throw EError(QStringLiteral("%1超过 %2 行, 不能导入. 请分成几个文件导入.")
+                     .arg(SheetWords(sheetName_))
+                     .arg(kMaxSheetRows));
+  cells_ += row.Cells.size();
+  if (cells_ > kMaxSheetCells)
+    throw EError(QStringLiteral("%1的单元格超过 %2 个, 不能导入. 请分成几个文件导入.")
+                     .arg(SheetWords(sheetName_))
+                     .arg(kMaxSheetCells));
+}
 
 TSheet ISheetReader::ReadSheet(const QString& sheetName) {
   TSheet sheet;
@@ -50,8 +70,9 @@ TSheet ISheetReader::ReadSheet(const QString& sheetName) {
   qsizetype columnCount = firstRow.size();
   for (const TSheetRow& row : rows) columnCount = qMax(columnCount, row.Cells.size());
   // A damaged or hostile file may place one cell far to the right of many rows; every row is
-  // widened to that column below.
-  if (static_cast<qint64>(rows.size()) * columnCount > kMaxCells)
+  // widened to that column below. The readers kept no more columns than the limit.
+  TSheetLimits(sheetName).CheckColumn(columnCount - 1);
+  if (static_cast<qint64>(rows.size() + 1) * columnCount > kMaxSheetCells)
     throw EError(QStringLiteral("工作表%1有 %2 行 %3 列, 太大, 不能导入.")
                      .arg(sheetName)
                      .arg(rows.size())
@@ -97,14 +118,16 @@ QString DecodeCsvBytes(const QByteArray& bytes) {
   return FromGbk(bytes);
 }
 
-QList<TSheetRow> SplitCsv(const QString& text) {
+QList<TSheetRow> SplitCsv(const QString& text, const QString& sheetName) {
   QList<TSheetRow> rows;
+  TSheetLimits limits(sheetName);
   TSheetRow row;
   row.Number = 1;
   QString field;
   bool quoted = false;
   bool fieldStarted = false;
   const auto endField = [&] {
+    limits.CheckColumn(row.Cells.size());
     row.Cells << (field.isEmpty() ? QVariant() : QVariant(field));
     field.clear();
     fieldStarted = false;
@@ -112,7 +135,10 @@ QList<TSheetRow> SplitCsv(const QString& text) {
   const auto endRow = [&] {
     endField();
     const bool blank = row.Cells.size() == 1 && row.Cells.first().isNull();
-    if (!blank) rows << row;
+    if (!blank) {
+      limits.CountRow(row);
+      rows << row;
+    }
     row.Cells.clear();
     ++row.Number;
   };

@@ -25,6 +25,29 @@ struct TSheet {
   int ColumnOf(const QString& label) const { return Labels.indexOf(label); }
 };
 
+// What an import takes from one sheet at most. The readers stop as soon as a file goes beyond a
+// limit and say which, so that a huge or hostile file ends quickly in a clear refusal instead of
+// filling the memory. A delimited text file is refused by its size before it is read.
+inline constexpr int kMaxSheetColumns = 1000;
+inline constexpr int kMaxSheetRows = 100000;
+inline constexpr qint64 kMaxSheetCells = 3'000'000;
+inline constexpr qint64 kMaxCsvBytes = 64LL * 1024 * 1024;
+
+// Counts what a reader keeps of one sheet and raises EError when it goes beyond the limits.
+class TSheetLimits {
+ public:
+  explicit TSheetLimits(QString sheetName) : sheetName_(std::move(sheetName)) {}
+  // Before a value is kept in the 0-based column.
+  void CheckColumn(qsizetype column) const;
+  // After a row is kept whole.
+  void CountRow(const TSheetRow& row);
+
+ private:
+  QString sheetName_;
+  qint64 rows_ = 0;
+  qint64 cells_ = 0;
+};
+
 // Reads the sheets of a workbook or a delimited text file. Opening a file that cannot be read
 // (missing, damaged, protected by a password, of another kind) raises EError with the reason in
 // words the operator understands.
@@ -54,7 +77,7 @@ QDateTime DateTimeOfSerial(double serial, bool from1904 = false);
 
 // Splits delimited text (RFC 4180: fields in double quotes may hold commas, doubled quotes and
 // line breaks) into rows numbered from 1.
-QList<TSheetRow> SplitCsv(const QString& text);
+QList<TSheetRow> SplitCsv(const QString& text, const QString& sheetName = QString());
 // Text of a delimited file: UTF-8 (with or without its byte-order mark) when the bytes are valid
 // UTF-8, otherwise GBK.
 QString DecodeCsvBytes(const QByteArray& bytes);

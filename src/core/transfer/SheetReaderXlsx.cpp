@@ -165,6 +165,7 @@ class TXlsxReader : public ISheetReader {
       throw EError(UnreadableText(path_, QStringLiteral("没有工作表 %1.").arg(sheetName)));
     QXmlStreamReader xml(zip_.Read(parts_[index]));
     QList<TSheetRow> rows;
+    TSheetLimits limits(sheetName);
     int nextRow = 1;
     while (!xml.atEnd()) {
       xml.readNext();
@@ -178,8 +179,11 @@ class TXlsxReader : public ISheetReader {
                                         .arg(parts_[index])
                                         .arg(row.Number)));
         nextRow = row.Number + 1;
-        ReadRow(xml, row);
-        if (!row.Cells.isEmpty()) rows << std::move(row);
+        ReadRow(xml, row, limits);
+        if (!row.Cells.isEmpty()) {
+          limits.CountRow(row);
+          rows << std::move(row);
+        }
       }
     }
     CheckXml(xml, parts_[index]);
@@ -259,7 +263,7 @@ class TXlsxReader : public ISheetReader {
     CheckXml(xml, QStringLiteral("xl/styles.xml"));
   }
 
-  void ReadRow(QXmlStreamReader& xml, TSheetRow& row) const {
+  void ReadRow(QXmlStreamReader& xml, TSheetRow& row, const TSheetLimits& limits) const {
     int nextColumn = 0;
     while (xml.readNext() != QXmlStreamReader::Invalid) {
       if (xml.isEndElement() && xml.name() == QLatin1String("row")) return;
@@ -272,6 +276,7 @@ class TXlsxReader : public ISheetReader {
       const QVariant value = ReadCell(xml, attributes.value(QLatin1String("t")).toString(),
                                       attributes.value(QLatin1String("s")).toInt());
       if (value.isNull()) continue;
+      limits.CheckColumn(column);
       if (row.Cells.size() <= column) row.Cells.resize(column + 1);
       row.Cells[column] = value;
     }

@@ -1,11 +1,13 @@
 // Inputs that once broke a reader (kept in the fuzzers' corpus folders) and the checks of a
 // workbook's container before freexl reads it.
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 
 #include "core/base/Errors.h"
 #include "core/transfer/CompoundFile.h"
@@ -75,20 +77,61 @@ TEST(DamagedFiles, ARowNumberBeyondTheLastRowOfASheetIsRefused) {
   }
 }
 
-TEST(DamagedFiles, ASheetTooLargeOnceEveryRowIsAsWideAsTheWidestIsRefused) {
+// A huge or hostile file is refused while it is read, by the limit it goes beyond: a wide row,
+// too many rows or cells, a text file too big to read, a workbook cell far to the right.
+TEST(DamagedFiles, SheetsBeyondTheImportLimitsAreRefusedWhileRead) {
   QTemporaryDir scratch;
-  const QString path = scratch.filePath("wide.csv");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QByteArray(10000, ',') + "x\n");
-  for (int row = 0; row < 2000; ++row) file.write("1\n");
-  file.close();
-  const auto reader = OpenSheetReader(path);
+  const auto write = [&](const QString& name, const std::function<void(QFile&)>& fill) {
+    QFile file(scratch.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    fill(file);
+    return file.fileName();
+  };
+  const QByteArray thousandColumns = QByteArray(999, ',') + "x\n";
+  const struct {
+    QString path;
+    QString message;
+  } cases[] = {
+      {write("wide.csv", [](QFile& f) { f.write(QByteArray(20000000, ',') + "x\n"); }),
+       "工作表 wide 超过 1000 列, 不能导入. 请只保留要导入的列."},
+      {write("rows.csv",
+             [](QFile& f) {
+               QByteArray rows;
+               for (int row = 0; row <= kMaxSheetRows; ++row) rows += "1\n";
+               f.write(rows);
+             }),
+       "工作表 rows 超过 100000 行, 不能导入. 请分成几个文件导入."},
+      {write("cells.csv",
+             [&](QFile& f) {
+               for (int row = 0; row <= kMaxSheetCells / kMaxSheetColumns; ++row)
+                 f.write(thousandColumns);
+             }),
+       "工作表 cells 的单元格超过 3000000 个, 不能导入. 请分成几个文件导入."},
+      {write("big.csv", [](QFile& f) { f.write(QByteArray(kMaxCsvBytes + 1, 'a')); }),
+       "文件big.csv有 65 MB, 超过 64 MB, 不能导入. 请分成几个文件导入."},
+  };
+  for (const auto& c : cases) {
+    try {
+      const auto reader = OpenSheetReader(c.path);
+      reader->ReadSheet(reader->SheetNames().first());
+      ADD_FAILURE() << c.path.toStdString() << " was read";
+    } catch (const EError& error) {
+      EXPECT_EQ(error.Message(), c.message) << c.path.toStdString();
+    }
+  }
+
+  // A workbook whose one cell stands in column XFD, as a hostile file has it on every row.
+  const QString workbook = scratch.filePath("far.xlsx");
+  lxw_workbook* book = workbook_new(QFile::encodeName(workbook).constData());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "远");
+  worksheet_write_string(sheet, 0, 0, "卡号", nullptr);
+  worksheet_write_string(sheet, 1, 16383, "x", nullptr);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
   try {
-    reader->ReadSheet(reader->SheetNames().first());
-    FAIL() << "a sheet of 20 million cells was read";
+    OpenSheetReader(workbook)->ReadRows("远");
+    ADD_FAILURE() << "a cell in column XFD was kept";
   } catch (const EError& error) {
-    EXPECT_TRUE(error.Message().endsWith("有 2000 行 10001 列, 太大, 不能导入.")) << error.what();
+    EXPECT_EQ(error.Message(), "工作表 远 超过 1000 列, 不能导入. 请只保留要导入的列.");
   }
 }
 
@@ -99,13 +142,13 @@ TEST(DamagedFiles, RepeatedLabelsAreNumberedWithoutSearchingFromTheStart) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("a,a,a(2),,a");
-  for (int column = 0; column < 30000; ++column) file.write(",b");
+  for (int column = 0; column < 995; ++column) file.write(",b");
   file.write("\n1\n");
   file.close();
   const TSheet sheet = OpenSheetReader(path)->ReadSheet("labels");
-  ASSERT_EQ(sheet.Labels.size(), 30005);
+  ASSERT_EQ(sheet.Labels.size(), 1000);
   EXPECT_EQ(sheet.Labels.mid(0, 6), QStringList({"a", "a(2)", "a(2)(2)", "第4列", "a(3)", "b"}));
-  EXPECT_EQ(sheet.Labels.last(), "b(30000)");
+  EXPECT_EQ(sheet.Labels.last(), "b(995)");
 }
 
 // One field of a sound workbook's container changed at a time.
