@@ -21,22 +21,6 @@ const QStringList kColumns = {"AdjustTime", "Points", "Reason", "Handman"};
 const QSize kFormSize(560, 480);
 constexpr int kNumberWidth = 120;
 
-TqdLabel* FigureLabel(const char* name, const char* colour, QWidget* parent) {
-  auto* label = new TqdLabel(parent);
-  label->setObjectName(QLatin1String(name));
-  if (colour) label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
-  return label;
-}
-
-TqdEdit* Entry(const char* name, int maxLength, QWidget* parent) {
-  auto* edit = new TqdEdit(parent);
-  edit->setObjectName(QLatin1String(name));
-  // The form's Enter rule: on to the next field, and the last one stores.
-  edit->SetTabOnEnter(false);
-  edit->setMaxLength(maxLength);
-  return edit;
-}
-
 QString OperatorName() {
   return gOperator ? gOperator->Name : QString();
 }
@@ -57,17 +41,17 @@ TPointAdjustFrm::TPointAdjustFrm(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   auto* entries = new QWidget(ClientPanel());
   layout->addWidget(entries);
-  txtCardNo1 = FigureLabel("txtCardNo1", "red", entries);
-  txtMemberName1 = FigureLabel("txtMemberName1", "red", entries);
-  txtScore1 = FigureLabel("txtScore1", "blue", entries);
-  txtScoreAfter1 = FigureLabel("txtScoreAfter1", "blue", entries);
-  edtPoints1 = Entry("edtPoints1", 10, entries);
+  txtCardNo1 = NewFigureLabel("txtCardNo1", "red", entries);
+  txtMemberName1 = NewFigureLabel("txtMemberName1", "red", entries);
+  txtScore1 = NewFigureLabel("txtScore1", "blue", entries);
+  txtScoreAfter1 = NewFigureLabel("txtScoreAfter1", "blue", entries);
+  edtPoints1 = NewFormEntry("edtPoints1", 10, entries);
   edtPoints1->setValidator(new QIntValidator(static_cast<int>(-kMaxAdjustPoints),
                                              static_cast<int>(kMaxAdjustPoints), edtPoints1));
   edtPoints1->setPlaceholderText(QStringLiteral("增加填正数, 扣减填负数"));
-  edtToCardNo1 = Entry("edtToCardNo1", 50, entries);
+  edtToCardNo1 = NewFormEntry("edtToCardNo1", 50, entries);
   edtToCardNo1->setPlaceholderText(QStringLiteral("转给其他会员卡时填写, 否则留空"));
-  edtReason1 = Entry("edtReason1", kPointAdjustReasonLength, entries);
+  edtReason1 = NewFormEntry("edtReason1", kPointAdjustReasonLength, entries);
   TFormLayout form(entries);
   form.Row(QStringLiteral("会员卡号:"), txtCardNo1);
   form.Row(QStringLiteral("会员姓名:"), txtMemberName1);

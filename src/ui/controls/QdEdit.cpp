@@ -92,3 +92,11 @@ void TqdEdit::focusOutEvent(QFocusEvent* event) {
   SetFieldColor(this, colorBeforeFocus_);
   focusPainted_ = false;
 }
+
+TqdEdit* NewFormEntry(const char* name, int maxLength, QWidget* parent) {
+  auto* edit = new TqdEdit(parent);
+  edit->setObjectName(QLatin1String(name));
+  edit->SetTabOnEnter(false);
+  edit->setMaxLength(maxLength);
+  return edit;
+}

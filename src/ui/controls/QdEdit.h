@@ -55,3 +55,7 @@ class TqdEdit : public QLineEdit {
   QColor colorBeforeFocus_;
   bool focusPainted_ = false;
 };
+
+// An entry of a dialog that follows the form's Enter rule (on to the next field; the last one
+// presses the default button) and holds at most maxLength characters.
+TqdEdit* NewFormEntry(const char* name, int maxLength, QWidget* parent);

@@ -19,3 +19,10 @@ QVariant TqdLabel::AsFloat() const {
 void TqdLabel::SetAsFloat(const QVariant& value) {
   setText(VarIsNull(value) ? QString() : TEditText::GeneralNumber(VarToFloat(value)));
 }
+
+TqdLabel* NewFigureLabel(const char* name, const char* colour, QWidget* parent) {
+  auto* label = new TqdLabel(parent);
+  label->setObjectName(QLatin1String(name));
+  if (colour) label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
+  return label;
+}

@@ -16,3 +16,7 @@ class TqdLabel : public QLabel {
   QString AsString() const { return text(); }
   void SetAsString(const QString& value) { setText(value); }
 };
+
+// A label of a figure a dialog shows (card number, name, balance), named, in the colour given
+// (none: the window's own).
+TqdLabel* NewFigureLabel(const char* name, const char* colour, QWidget* parent);

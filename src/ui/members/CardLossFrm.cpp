@@ -28,22 +28,6 @@ RActionLook LookOf(TCardLossAction action) {
   return {};
 }
 
-TqdLabel* FigureLabel(const char* name, const char* colour, QWidget* parent) {
-  auto* label = new TqdLabel(parent);
-  label->setObjectName(QLatin1String(name));
-  if (colour) label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
-  return label;
-}
-
-TqdEdit* Entry(const char* name, int maxLength, QWidget* parent) {
-  auto* edit = new TqdEdit(parent);
-  edit->setObjectName(QLatin1String(name));
-  // The form's Enter rule: the last field presses "确定".
-  edit->SetTabOnEnter(false);
-  edit->setMaxLength(maxLength);
-  return edit;
-}
-
 QString OperatorName() {
   return gOperator ? gOperator->Name : QString();
 }
@@ -58,24 +42,24 @@ TCardLossFrm::TCardLossFrm(TCardLossAction action, QWidget* parent)
   setWindowTitle(QString::fromUtf8(look.Title));
   setFixedSize(kFormSize);
   QWidget* panel = ClientPanel();
-  txtCardNo1 = FigureLabel("txtCardNo1", "red", panel);
-  txtMemberName1 = FigureLabel("txtMemberName1", "red", panel);
-  txtBalance1 = FigureLabel("txtBalance1", "blue", panel);
-  txtScore1 = FigureLabel("txtScore1", "blue", panel);
-  txtLossState1 = FigureLabel("txtLossState1", "red", panel);
+  txtCardNo1 = NewFigureLabel("txtCardNo1", "red", panel);
+  txtMemberName1 = NewFigureLabel("txtMemberName1", "red", panel);
+  txtBalance1 = NewFigureLabel("txtBalance1", "blue", panel);
+  txtScore1 = NewFigureLabel("txtScore1", "blue", panel);
+  txtLossState1 = NewFigureLabel("txtLossState1", "red", panel);
   TFormLayout form(panel);
   form.Row(QStringLiteral("会员卡号:"), txtCardNo1);
   form.Row(QStringLiteral("会员姓名:"), txtMemberName1);
   form.Row(QStringLiteral("卡内余额:"), txtBalance1);
   form.Row(QStringLiteral("会员积分:"), txtScore1);
   if (action == TCardLossAction::Report) {
-    edtRemarks1 = Entry("edtRemarks1", 250, panel);
+    edtRemarks1 = NewFormEntry("edtRemarks1", 250, panel);
     form.Row(QStringLiteral("挂失说明"), edtRemarks1);
   } else {
     form.Row(QStringLiteral("挂失情况:"), txtLossState1);
   }
   if (action == TCardLossAction::Replace) {
-    edtNewCardNo1 = Entry("edtNewCardNo1", 50, panel);
+    edtNewCardNo1 = NewFormEntry("edtNewCardNo1", 50, panel);
     form.Row(QStringLiteral("新卡号"), edtNewCardNo1);
   }
   form.Stretch();
