@@ -9,7 +9,7 @@ build_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc tdsodbc
-  libsqlite3-dev libsodium-dev
+  libsqlite3-dev libsodium-dev libpq-dev
   libxlsxwriter-dev libfreexl-dev libminizip-dev
   # Qt Charts' CMake package needs Qt OpenGL's, which Debian ships apart from qt6-base-dev.
   qt6-charts-dev libqt6opengl6-dev

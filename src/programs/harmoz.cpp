@@ -20,6 +20,7 @@
 #include "ui/counter/ConsumeEditFrm.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/forms/PubFrm.h"
+#include "ui/forms/ServerWaitDlg.h"
 #include "ui/maintenance/ClearDataFrm.h"
 #include "ui/members/MemberEditFrm.h"
 #include "ui/operators/PasswordChangerFrm.h"
@@ -39,6 +40,7 @@ void InstallWindowsSeams() {
   InstallScreenBillEditor();
   InstallScreenRestart();
   InstallScreenImportWizard();
+  InstallScreenServerWait();
 }
 
 int Run(TApplication& application) {

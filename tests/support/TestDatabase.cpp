@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "ScriptedMessageBox.h"
+#include "core/base/FaultLog.h"
 #include "core/base/Formats.h"
 #include "core/base/Product.h"
 #include "core/base/Variants.h"
@@ -99,6 +100,9 @@ int RunAllTests(int argc, char** argv) {
   SetProductGlobals();
   InstallProcessFormats();
   InstallMessageBox(std::make_unique<TScriptedMessageBox>());
+  // The faults the tests provoke are logged beside the run, not in the build folder.
+  QTemporaryDir logDir;
+  TFaultLog::SetFilePath(logDir.filePath(TFaultLog::FileName()));
   testing::InitGoogleTest(&argc, argv);
   testing::AddGlobalTestEnvironment(NewPostgresCleanup());
   return RUN_ALL_TESTS();

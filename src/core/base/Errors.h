@@ -18,15 +18,13 @@ class EError : public std::exception {
   QByteArray utf8_;
 };
 
-// A statement or query failed. The message is the provider's message (put in the operator's
-// words where they are known, the message itself after them), CR LF and the statement text; both
-// parts stay available on their own.
+// A statement or query failed. The message is for the operator: the provider's message in the
+// operator's words, never the database's own text or the statement; both stay available here and
+// are written to the fault log where the statement failed.
 class EDatabaseError : public EError {
  public:
   EDatabaseError(QString providerMessage, QString sql)
-      : EError(sql.isEmpty()
-                   ? DatabaseMessageInWords(providerMessage)
-                   : DatabaseMessageInWords(providerMessage) + QStringLiteral("\r\n") + sql),
+      : EError(DatabaseMessageForOperator(providerMessage)),
         providerMessage_(std::move(providerMessage)),
         sql_(std::move(sql)) {}
   const QString& ProviderMessage() const { return providerMessage_; }
@@ -42,6 +40,19 @@ class EDatabaseError : public EError {
 class EDatabaseBusy : public EDatabaseError {
  public:
   using EDatabaseError::EDatabaseError;
+};
+
+// The connection to the database server broke (the server restarted, the network dropped). The
+// connection has been closed; the next statement opens it again. When the break came during a
+// commit, Xid names the transaction, so that whether it was committed can be asked afterwards.
+class EConnectionLost : public EDatabaseError {
+ public:
+  EConnectionLost(QString providerMessage, QString sql, qint64 xid = 0)
+      : EDatabaseError(std::move(providerMessage), std::move(sql)), xid_(xid) {}
+  qint64 Xid() const { return xid_; }
+
+ private:
+  qint64 xid_;
 };
 
 // A statement's parameters do not fit its text (a name it lacks, a marker left without value).

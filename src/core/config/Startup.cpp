@@ -49,6 +49,8 @@ bool ConnectTo(const TConfiger& configer, const QString& connectionString) {
 
 bool PrepareDatabase(TDatabase& database) {
   try {
+    // Bringing a large database up to date may take longer than a counter's statement may.
+    TUnlimitedStatements longWork(database);
     const QStringList existing = TSchema::ExistingTables(database);
     if (existing.isEmpty()) {
       if (MessageBox().Show(TMsgKind::Confirmation,

@@ -1,18 +1,23 @@
 #include "core/db/Database.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <QTimeZone>
 #include <QUuid>
 #include <atomic>
 
 #include "core/base/Errors.h"
+#include "core/base/FaultLog.h"
 #include "core/base/MessageBox.h"
 #include "core/base/Money.h"
 #include "core/base/ServerAliases.h"
 #include "core/db/BusyRetry.h"
+#include "core/db/ServerLink.h"
+#include "core/db/ServerWait.h"
 #include "core/db/SqliteRows.h"
 
 TDatabase* gDatabase = nullptr;
@@ -49,10 +54,15 @@ bool IsBusy(const QSqlError& error, TDatabaseKind kind) {
   }
 }
 
-[[noreturn]] void Fail(const QSqlError& error, TDatabaseKind kind, const QString& sql) {
-  if (IsBusy(error, kind)) throw EDatabaseBusy(ProviderMessage(error), sql);
-  throw EDatabaseError(ProviderMessage(error), sql);
+// A statement that only reads, so that it may run again after its connection broke.
+bool IsRead(const QString& sql) {
+  const QString start = sql.trimmed().left(8).toLower();
+  return start.startsWith(QLatin1String("select")) || start.startsWith(QLatin1String("pragma"));
 }
+
+// Set while the operator waits for a server that went away: a statement that the waiting box's
+// event loop runs meanwhile fails at once instead of opening a second wait.
+bool gWaitingForServer = false;
 
 QString NewConnectionName() {
   static std::atomic<int> counter{0};
@@ -81,6 +91,19 @@ QString SqlServerOdbcString(const QString& connectionString) {
 }
 
 }  // namespace
+
+TUnlimitedStatements::TUnlimitedStatements(TDatabase& database)
+    : database_(database), previous_(database.StatementTimeoutSeconds()) {
+  database_.SetStatementTimeout(0);
+}
+
+TUnlimitedStatements::~TUnlimitedStatements() {
+  try {
+    database_.SetStatementTimeout(previous_);
+  } catch (...) {
+    // A broken connection opens again with the limit; nothing else to put back.
+  }
+}
 
 TDatabase& DefaultDatabase() {
   if (!gDatabase) throw EError(QStringLiteral("数据库连接尚未建立."));
@@ -149,7 +172,106 @@ void TDatabase::SetConnected(bool connected) {
 }
 
 void TDatabase::EnsureOpen() {
-  if (!Connected()) Open();
+  if (Connected() && transLevel_ == 0 && kind_ == TDatabaseKind::PostgreSQL &&
+      ServerLink::ServerHungUp(handle_.driver()->handle())) {
+    TFaultLog::Write(QStringLiteral("数据库服务器已断开连接, 重新连接: %1").arg(DataLocation()));
+    Close();
+    everOpened_ = true;
+  }
+  if (Connected()) return;
+  if (!everOpened_ || kind_ == TDatabaseKind::Embedded) {
+    Open();
+    everOpened_ = true;
+    return;
+  }
+  Reconnect();
+}
+
+void TDatabase::Reconnect() {
+  auto tryOpen = [this](QString& reason) {
+    try {
+      Open();
+      return true;
+    } catch (const EError& error) {
+      reason = error.Message();
+      return false;
+    }
+  };
+  QString reason;
+  if (tryOpen(reason)) return;
+  // Only the program's own thread asks the operator to wait; a worker's read (and a statement run
+  // while the operator already waits) fails at once.
+  const bool mainThread = QCoreApplication::instance() &&
+                          QThread::currentThread() == QCoreApplication::instance()->thread();
+  if (gWaitingForServer || !mainThread) throw EConnectionLost(ConnectionLostText(), QString());
+  gWaitingForServer = true;
+  bool reopened = false;
+  try {
+    reopened = ServerWait().WaitForServer(tryOpen);
+  } catch (...) {
+    gWaitingForServer = false;
+    throw;
+  }
+  gWaitingForServer = false;
+  if (!reopened)
+    throw EConnectionLost(
+        QStringLiteral("与数据库服务器的连接中断, 没有连接上服务器. 请检查网络和服务器后再试."),
+        QString());
+  TFaultLog::Write(QStringLiteral("已重新连接数据库服务器: %1").arg(DataLocation()));
+}
+
+void TDatabase::Fail(const QSqlError& error, const QString& sql, qint64 committingXid) {
+  const QString message = ProviderMessage(error);
+  if (IsBusy(error, Kind())) throw EDatabaseBusy(message, sql);
+  TFaultLog::Write(QStringLiteral("数据库错误"), message + QStringLiteral("\n") + sql);
+  if (IsConnectionFailure(error)) {
+    // Whatever the transaction wrote is gone with the session (unless the break came during its
+    // commit); the next statement opens a new connection.
+    Close();
+    throw EConnectionLost(message, sql, committingXid);
+  }
+  throw EDatabaseError(message, sql);
+}
+
+int TDatabase::StatementTimeoutSeconds() const {
+  if (statementTimeoutSeconds_ >= 0) return statementTimeoutSeconds_;
+  bool given = false;
+  const int seconds = GetConnectionProperty("Statement Timeout").toInt(&given);
+  return given && seconds >= 0 ? seconds : kDefaultStatementTimeoutSeconds;
+}
+
+void TDatabase::SetStatementTimeout(int seconds) {
+  statementTimeoutSeconds_ = std::max(seconds, 0);
+  if (kind_ == TDatabaseKind::PostgreSQL && Connected())
+    Execute(QStringLiteral("set statement_timeout = '%1s'").arg(statementTimeoutSeconds_));
+}
+
+bool TDatabase::IsConnectionFailure(const QSqlError& error) const {
+  if (kind_ != TDatabaseKind::PostgreSQL) return false;
+  if (handle_.isValid() && ServerLink::IsBroken(handle_.driver()->handle())) return true;
+  // The server's last words before it ends the session (shutdown, crash, administrator), the
+  // connection exceptions, and libpq's own words for a stream that ended.
+  const QString code = error.nativeErrorCode();
+  if (code.startsWith(QLatin1String("08")) || code == u"57P01" || code == u"57P02" ||
+      code == u"57P03")
+    return true;
+  const QString text = error.databaseText().toLower() + error.driverText().toLower();
+  for (const char* words :
+       {"server closed the connection", "no connection to the server", "could not receive data",
+        "could not send data", "ssl syscall error", "terminating connection"})
+    if (text.contains(QLatin1String(words))) return true;
+  return false;
+}
+
+TCommitOutcome TDatabase::OutcomeOfLostCommit(qint64 xid) {
+  if (xid <= 0) return TCommitOutcome::NotCommitted;
+  const QString status =
+      Scalar(QStringLiteral("select txid_status(:Xid)"), {MakeParam("Xid", xid)}).toString();
+  TFaultLog::Write(QStringLiteral("连接在提交时中断, 事务 %1 的状态: %2").arg(xid).arg(status));
+  if (status == u"committed") return TCommitOutcome::Committed;
+  if (status == u"aborted") return TCommitOutcome::NotCommitted;
+  throw EError(
+      QStringLiteral("与数据库服务器的连接在保存时中断, 无法确认是否已经保存. 请刷新后查看."));
 }
 
 QSqlDatabase& TDatabase::Handle() {
@@ -180,9 +302,14 @@ void TDatabase::Open() {
       handle_.setPassword(GetConnectionProperty("Password"));
       // Backslashes in literals stay plain characters whatever the server or database says: the
       // driver writes bound values as literals and reads this setting once, when connecting.
+      // A statement that runs too long, or waits too long for another counter's lock, is ended
+      // by the server instead of freezing the counter (a lock wait then counts as busy).
       handle_.setConnectOptions(
-          QStringLiteral("connect_timeout=%1;options='-c standard_conforming_strings=on'")
-              .arg(kConnectTimeoutSeconds));
+          QStringLiteral("connect_timeout=%1;options='-c standard_conforming_strings=on "
+                         "-c statement_timeout=%2s -c lock_timeout=%3s'")
+              .arg(kConnectTimeoutSeconds)
+              .arg(StatementTimeoutSeconds())
+              .arg(kLockTimeoutSeconds));
       break;
     }
     case TDatabaseKind::SqlServer:
@@ -198,7 +325,8 @@ void TDatabase::Open() {
   if (!handle_.open()) {
     const QString message = ProviderMessage(handle_.lastError());
     Close();
-    throw EError(message);
+    TFaultLog::Write(QStringLiteral("打开数据库失败: %1").arg(DataLocation()), message);
+    throw EError(DatabaseMessageForOperator(message));
   }
   if (kind == TDatabaseKind::Embedded) {
     // Opening an SQLite file succeeds for any file; reading its catalogue proves it is a database.
@@ -296,12 +424,25 @@ QSqlQuery TDatabase::Run(const QString& sql, const TDBParameters& params,
   // A statement of its own (outside a transaction) that meets a busy database is tried again
   // here; inside a transaction the whole transaction is (RunInTransaction).
   TBusyRetry retry;
+  bool readAgain = IsRead(sql);
   for (;;) {
+    const bool inTransaction = InTransaction();
     try {
       return Exec(bound, sql);
     } catch (const EDatabaseBusy&) {
-      if (InTransaction()) throw;
+      if (inTransaction) throw;
       retry.Pause();
+    } catch (const EConnectionLost&) {
+      // A read outside a transaction is simply done again on a new connection. A write on its
+      // own may have been done before the break: it is not repeated blindly.
+      if (inTransaction) throw;
+      if (!readAgain)
+        throw EConnectionLost(
+            QStringLiteral(
+                "与数据库服务器的连接在执行时中断, 无法确认这一步是否完成, 请刷新后查看."),
+            sql);
+      readAgain = false;
+      EnsureOpen();
     }
   }
 }
@@ -321,7 +462,12 @@ QSqlQuery TDatabase::Exec(const TBoundText& bound, const QString& sql) {
       ok = query.exec();
     }
   }
-  if (!ok) Fail(query.lastError(), Kind(), sql);
+  if (!ok) {
+    // The query lets go of the connection first: a broken one is closed on the way out.
+    const QSqlError error = query.lastError();
+    query = QSqlQuery();
+    Fail(error, sql);
+  }
   return query;
 }
 
@@ -334,7 +480,7 @@ TPreparedStatement::TPreparedStatement(TDatabase& database, const QString& sql)
   markers_ = prepared.Markers;
   query_ = QSqlQuery(database.handle_);
   query_.setForwardOnly(true);
-  if (!query_.prepare(prepared.Text)) Fail(query_.lastError(), database.Kind(), sql);
+  if (!query_.prepare(prepared.Text)) database.Fail(query_.lastError(), sql);
 }
 
 int TPreparedStatement::ExecuteCount(const QList<QVariant>& values) {
@@ -344,7 +490,7 @@ int TPreparedStatement::ExecuteCount(const QList<QVariant>& values) {
         sql_);
   for (qsizetype i = 0; i < values.size(); ++i)
     query_.bindValue(static_cast<int>(i), database_.ToDriverValue(values[i]));
-  if (!query_.exec()) Fail(query_.lastError(), database_.Kind(), sql_);
+  if (!query_.exec()) database_.Fail(query_.lastError(), sql_);
   return query_.numRowsAffected();
 }
 
@@ -376,7 +522,9 @@ QSqlQuery TDatabase::OpenQuery(const QString& sql, const TDBParameters& params) 
 QVariant TDatabase::Scalar(const QString& sql, const TDBParameters& params) {
   QSqlQuery query = Run(sql, params, {});
   if (!query.next()) {
-    if (query.lastError().isValid()) Fail(query.lastError(), Kind(), sql);
+    const QSqlError error = query.lastError();
+    query = QSqlQuery();
+    if (error.isValid()) Fail(error, sql);
     return {};
   }
   return query.value(0);
@@ -384,7 +532,11 @@ QVariant TDatabase::Scalar(const QString& sql, const TDBParameters& params) {
 
 void TDatabase::RunControl(const QString& sql) {
   QSqlQuery query(handle_);
-  if (!query.exec(sql)) Fail(query.lastError(), Kind(), sql);
+  if (!query.exec(sql)) {
+    const QSqlError error = query.lastError();
+    query = QSqlQuery();
+    Fail(error, sql);
+  }
 }
 
 int TDatabase::BeginTrans() {
@@ -396,7 +548,7 @@ int TDatabase::BeginTrans() {
       // Take the write lock at once, waiting for another writer rather than failing later.
       RunControl(QStringLiteral("begin immediate"));
     } else if (!handle_.transaction()) {
-      Fail(handle_.lastError(), kind, QStringLiteral("begin transaction"));
+      Fail(handle_.lastError(), QStringLiteral("begin transaction"));
     }
   } else if (kind == TDatabaseKind::SqlServer) {
     RunControl(QStringLiteral("save transaction sp%1").arg(level));
@@ -417,19 +569,25 @@ void TDatabase::CommitTrans() {
     transLevel_ = level - 1;
     return;
   }
+  // The transaction's number on the server, so that a connection lost during the commit can ask
+  // afterwards whether it went through; 0 when it wrote nothing.
+  qint64 xid = 0;
+  if (kind == TDatabaseKind::PostgreSQL)
+    xid = Scalar(QStringLiteral("select txid_current_if_assigned()")).toLongLong();
   transLevel_ = 0;
   if (kind == TDatabaseKind::Embedded) {
     QSqlQuery query(handle_);
     if (!query.exec(QStringLiteral("commit"))) {
       const QSqlError error = query.lastError();
       query.exec(QStringLiteral("rollback"));
-      Fail(error, kind, QStringLiteral("commit"));
+      Fail(error, QStringLiteral("commit"));
     }
   } else if (!handle_.commit()) {
-    // PostgreSQL answers a commit of a failed transaction with a rollback.
     const QSqlError error = handle_.lastError();
+    if (IsConnectionFailure(error)) Fail(error, QStringLiteral("commit"), xid);
+    // PostgreSQL answers a commit of a failed transaction with a rollback.
     handle_.rollback();
-    Fail(error, kind, QStringLiteral("commit"));
+    Fail(error, QStringLiteral("commit"));
   }
 }
 

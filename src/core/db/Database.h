@@ -30,6 +30,9 @@ using TxDBParameters = QList<TxDBParameter>;
 
 TDBParameter MakeParam(const QString& name, const QVariant& value);
 
+// Whether a transaction whose connection broke during its commit was committed.
+enum class TCommitOutcome { Committed, NotCommitted };
+
 // The kinds of database the connection string can name.
 enum class TDatabaseKind { Embedded, PostgreSQL, SqlServer, Unsupported };
 
@@ -40,6 +43,12 @@ inline constexpr char kSqlServerProvider[] = "SQLOLEDB.1";
 
 // How long opening a connection to a database server waits for the server to answer.
 inline constexpr int kConnectTimeoutSeconds = 10;
+// How long a statement may run on a server before the server ends it, unless the connection
+// string says otherwise ("Statement Timeout=<seconds>;", 0 for no limit).
+inline constexpr int kDefaultStatementTimeoutSeconds = 60;
+// How long a statement waits for a lock another counter holds; the write is then tried again as a
+// whole, as for any busy database.
+inline constexpr int kLockTimeoutSeconds = 10;
 
 // The one connection to the database. Statements carry ":Name" parameters bound by name;
 // transactions nest through savepoints; a closed connection reopens itself on the next statement.
@@ -90,9 +99,19 @@ class TDatabase {
   // 'yyyy-mm-dd 00:00:00' as date-times are stored there.
   QString DateToSql(const QDateTime& dateTime) const;
 
-  // Opens the connection with the current connection string when it is closed. A failure
-  // raises the provider's message as it is.
+  // Opens the connection with the current connection string when it is closed. A server
+  // connection that was open before and broke (the server restarted) is opened again, waiting
+  // for the server through ServerWait() while it stays away; EConnectionLost when it is given up.
+  // Any other failure raises the provider's message.
   void EnsureOpen();
+  // The server's limit on one statement's time in seconds (0: none). Maintenance that may run
+  // long (bringing a large database up to date, the administration program) lifts it; it holds
+  // for the connections opened again after a break too.
+  int StatementTimeoutSeconds() const;
+  void SetStatementTimeout(int seconds);
+  // After EConnectionLost with a transaction number (the break came during its commit): asks the
+  // server on a new connection whether that transaction was committed.
+  TCommitOutcome OutcomeOfLostCommit(qint64 xid);
   // Where the data is: the file, or server, port and database.
   QString DataLocation() const;
   // The kind of database in words.
@@ -109,6 +128,12 @@ class TDatabase {
   friend class TPreparedStatement;
   void Open();
   void Close();
+  void Reconnect();
+  // Raises the failure of a statement: busy, a broken connection (closed here), or the
+  // database's message; written to the fault log.
+  [[noreturn]] void Fail(const QSqlError& error, const QString& sql, qint64 committingXid = 0);
+  // The failure came from the server connection breaking rather than from the statement.
+  bool IsConnectionFailure(const QSqlError& error) const;
   // The statement as the driver takes it and the values of its markers in order.
   struct TBoundText {
     QString Text;
@@ -126,6 +151,10 @@ class TDatabase {
   TDatabaseKind kind_ = TDatabaseKind::Unsupported;
   QSqlDatabase handle_;
   int transLevel_ = 0;
+  // Whether this connection was ever open: only a connection that was can break and be reopened.
+  bool everOpened_ = false;
+  // Set by SetStatementTimeout; below 0 the connection string's value or the default holds.
+  int statementTimeoutSeconds_ = -1;
 };
 
 // One statement prepared once and run many times with new values, for writing many rows inside
@@ -144,6 +173,20 @@ class TPreparedStatement {
   QString sql_;
   QStringList markers_;
   QSqlQuery query_;
+};
+
+// Lifts the server's limit on a statement's time for the life of the object (maintenance that
+// may run long), and puts the previous limit back afterwards.
+class TUnlimitedStatements {
+ public:
+  explicit TUnlimitedStatements(TDatabase& database);
+  ~TUnlimitedStatements();
+  TUnlimitedStatements(const TUnlimitedStatements&) = delete;
+  TUnlimitedStatements& operator=(const TUnlimitedStatements&) = delete;
+
+ private:
+  TDatabase& database_;
+  int previous_;
 };
 
 // Any connection string's value of one key: the text after "Key=" up to the next ";", taken

@@ -68,18 +68,10 @@ int TRecordSet::OpenSql(const QString& sql, const TDBParameters& params) {
   lastReadRow_.clear();
   sqlText_ = sql;
   params_ = params;
-  try {
-    std::unique_ptr<TQueryRows> rows = database.OpenRows(sql, params);
-    Fill(*rows);
-  } catch (const EParameterError&) {
-    throw;
-  } catch (const EDatabaseError& error) {
-    ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n%1\r\n\r\n错误提示:\r\n%2")
-                 .arg(sql, error.ProviderMessage()));
-  } catch (const EError& error) {
-    ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n%1\r\n\r\n错误提示:\r\n%2")
-                 .arg(sql, error.Message()));
-  }
+  // A failure reaches the command that asked, which shows it once; the statement and the
+  // database's own text are in the fault log.
+  std::unique_ptr<TQueryRows> rows = database.OpenRows(sql, params);
+  Fill(*rows);
   return dataSet_->RecordCount();
 }
 

@@ -149,15 +149,21 @@ class TNewTargetFile {
   bool kept_ = false;
 };
 
+// The administration program's commands run as long as they need: the server's limit on a
+// statement's time, which keeps a counter from freezing, is lifted.
+QString WithoutStatementLimit(const QString& connectionString) {
+  return QStringLiteral("Statement Timeout=0;") + connectionString;
+}
+
 int Copy(const QStringList& connections, QTextStream& out, QTextStream& err,
          const TPasswordSources& passwords) {
   const QString from = WithServerPassword(connections[0], SideSources(passwords, true, err));
   const QString to = WithServerPassword(connections[1], SideSources(passwords, false, err));
   TDatabase source;
-  source.OpenWith(from);
+  source.OpenWith(WithoutStatementLimit(from));
   TNewTargetFile newFile(to, out);
   TDatabase target;
-  target.OpenWith(to);
+  target.OpenWith(WithoutStatementLimit(to));
   out << "源数据库: " << source.KindName() << " " << source.DataLocation() << Qt::endl;
   out << "目标数据库: " << target.KindName() << " " << target.DataLocation() << Qt::endl;
   TDataCopy copy(source, target);
@@ -216,10 +222,14 @@ int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream&
       }
     }
     TDatabase database;
-    database.OpenWith(connectionString);
+    database.OpenWith(WithoutStatementLimit(connectionString));
     if (command == QLatin1String("init")) return Init(database, out, err);
     if (command == QLatin1String("check")) return Check(database, out);
     return Verify(database, parsed->Repair, out);
+  } catch (const EDatabaseError& error) {
+    // The administrator reads the database's own words too.
+    err << "失败: " << error.Message() << Qt::endl << error.ProviderMessage() << Qt::endl;
+    return 2;
   } catch (const EError& error) {
     err << "失败: " << error.Message() << Qt::endl;
     return 2;

@@ -8,7 +8,9 @@
 #include <QStandardPaths>
 #include <filesystem>
 
+#include "core/base/DatabaseWords.h"
 #include "core/base/Errors.h"
+#include "core/base/FaultLog.h"
 #include "core/base/FileRename.h"
 #include "core/base/Variants.h"
 #include "core/db/Database.h"
@@ -49,6 +51,13 @@ QProcessEnvironment ToolEnvironment(const QString& password) {
   if (!password.isEmpty()) environment.insert(QStringLiteral("PGPASSWORD"), password);
   environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(kConnectTimeoutSeconds));
   return environment;
+}
+
+// What the operator reads about a tool that failed: the words for its message; the message itself
+// goes to the fault log.
+QString ToolFailure(const QString& program, const QString& errors) {
+  TFaultLog::Write(program + QStringLiteral(" 失败"), errors);
+  return DatabaseMessageForOperator(errors);
 }
 
 TToolRun RunTool(const QString& program, const QStringList& arguments, const QString& password,
@@ -107,8 +116,8 @@ void TPgTools::Dump(const TDatabase& database, const QString& file,
                                database.GetConnectionProperty("Password"), progress);
   if (run.ExitCode != 0) {
     RemoveFile(partial);
-    throw EError(
-        QStringLiteral("备份失败, 没有写成备份文件 %1.\r\npg_dump: %2").arg(file, run.Errors));
+    throw EError(QStringLiteral("备份失败, 没有写成备份文件 %1.\r\n%2")
+                     .arg(file, ToolFailure(QStringLiteral("pg_dump"), run.Errors)));
   }
   // A dump holds what the database holds (operators' password hashes among it): owner-only.
   QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -122,9 +131,11 @@ void TPgTools::Dump(const TDatabase& database, const QString& file,
 QStringList TPgTools::ArchiveTables(const QString& file) {
   const TToolRun run =
       RunTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, QString(), {});
-  if (run.ExitCode != 0)
-    throw EError(QStringLiteral("所选文件不是有效的数据备份文件, 没有恢复任何数据.\r\n%1\r\n(%2)")
-                     .arg(file, run.Errors));
+  if (run.ExitCode != 0) {
+    TFaultLog::Write(QStringLiteral("pg_restore 读不出备份文件 %1").arg(file), run.Errors);
+    throw EError(
+        QStringLiteral("所选文件不是有效的数据备份文件, 没有恢复任何数据.\r\n%1").arg(file));
+  }
   // Lines of the table of contents: "215; 1259 16385 TABLE public members postgres".
   static const QRegularExpression tableLine(
       QStringLiteral(R"(^\d+;\s+\d+\s+\d+\s+TABLE\s+\S+\s+(\S+)\s)"),
@@ -144,8 +155,8 @@ void TPgTools::Restore(const TDatabase& database, const QString& file,
   const TToolRun run = RunTool(QStringLiteral("pg_restore"), arguments,
                                database.GetConnectionProperty("Password"), progress);
   if (run.ExitCode != 0)
-    throw EError(
-        QStringLiteral("恢复失败, 数据库仍是恢复之前的数据.\r\npg_restore: %1").arg(run.Errors));
+    throw EError(QStringLiteral("恢复失败, 数据库仍是恢复之前的数据.\r\n%1")
+                     .arg(ToolFailure(QStringLiteral("pg_restore"), run.Errors)));
 }
 
 int TPgTools::OtherSessions(TDatabase& database) {

@@ -219,8 +219,13 @@ TReport::TReport(TReportKind kind) : kind_(kind) {
 }
 
 void TReport::Run(const TReportQuery& query, TDatabase& database) {
+  Show(query, ReadRows(kind_, query, database));
+}
+
+QList<TDataSet::TRow> TReport::ReadRows(TReportKind kind, const TReportQuery& query,
+                                        TDatabase& database) {
   query.Period.Check();
-  const TKindLayout& layout = LayoutOf(kind_);
+  const TKindLayout& layout = LayoutOf(kind);
   const TDBParameters params = {MakeParam("Start", query.Period.Start()),
                                 MakeParam("End", query.Period.End())};
   QMap<QString, TGroupSums> groups;
@@ -239,6 +244,11 @@ void TReport::Run(const TReportQuery& query, TDatabase& database) {
       row << FigureValue(layout.Figures.at(i), group.value().at(i));
     rows << row;
   }
+  return rows;
+}
+
+void TReport::Show(const TReportQuery& query, QList<TDataSet::TRow> rows) {
+  const TKindLayout& layout = LayoutOf(kind_);
   query_ = query;
   query_.Kind = kind_;
   hasRun_ = true;

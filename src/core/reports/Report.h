@@ -38,6 +38,11 @@ class TReport : public TQdClientDataSet {
   // Reads the period's rows and fills the data set, one row per group in the group's order.
   // The data set is left as it was when the period is wrong or the database fails.
   void Run(const TReportQuery& query, TDatabase& database = DefaultDatabase());
+  // The two halves of Run: reading and summing the period's rows, which touches nothing but the
+  // database given (so that it may run on another thread's connection), and showing them.
+  static QList<TDataSet::TRow> ReadRows(TReportKind kind, const TReportQuery& query,
+                                        TDatabase& database);
+  void Show(const TReportQuery& query, QList<TDataSet::TRow> rows);
   // The title of the last run ("日销售", "按操作员", ...), and what it was asked.
   QString Title() const;
   const TReportQuery& LastQuery() const { return query_; }

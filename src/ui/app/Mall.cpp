@@ -6,6 +6,7 @@
 #include "core/base/MessageBox.h"
 #include "core/config/Company.h"
 #include "core/config/KeyValue.h"
+#include "core/db/ServerWait.h"
 #include "core/lists/CardLists.h"
 #include "core/lists/Lists.h"
 #include "core/maintenance/Backup.h"
@@ -44,6 +45,34 @@ void Tmall::PromptFeedback(bool force) {
 void Tmall::AutoBackup() {
   TBusyProgress busy(nullptr, QStringLiteral("正在自动备份数据, 请稍候..."));
   TBackup::RunAutoBackup(DefaultDatabase(), busy.Callback());
+}
+
+void Tmall::RunExitChores() {
+  std::unique_ptr<IServerWait> interactiveWait =
+      InstallServerWait(std::make_unique<TTimedServerWait>(kExitServerWaitMilliseconds));
+  QStringList missed;
+  const std::pair<const char*, std::function<void()>> chores[] = {
+      {"反馈", [this] { PromptFeedback(false); }},
+      {"自动备份", [] { AutoBackup(); }},
+  };
+  for (const auto& [name, chore] : chores) {
+    try {
+      chore();
+    } catch (const EAbort&) {
+    } catch (const EConnectionLost& lost) {
+      missed << QStringLiteral("%1: %2").arg(QString::fromUtf8(name), lost.Message());
+      break;
+    } catch (const EError& error) {
+      missed << QStringLiteral("%1: %2").arg(QString::fromUtf8(name), error.Message());
+    } catch (const std::exception& error) {
+      missed << QStringLiteral("%1: %2").arg(QString::fromUtf8(name),
+                                             QString::fromLocal8Bit(error.what()));
+    }
+  }
+  InstallServerWait(std::move(interactiveWait));
+  if (!missed.isEmpty())
+    ShowInfo(
+        QStringLiteral("退出前有些工作没有完成:\r\n%1").arg(missed.join(QStringLiteral("\r\n"))));
 }
 
 void Tmall::OpenBackup(QWidget* parent) {

@@ -26,6 +26,12 @@ class Tmall : public QObject {
 
   // The scheduled backup, run when the main window closes.
   static void AutoBackup();
+  // What is done when the main window closes (the feedback prompt, the scheduled backup). A
+  // server that is away is not waited for: the chores left are skipped, one message says what
+  // was not done, and the program always ends.
+  void RunExitChores();
+  // How long the exit chores wait for a server that went away.
+  static constexpr int kExitServerWaitMilliseconds = 3000;
   // The backup settings and restore dialog; needs right 10005. A restore restarts the program.
   static void OpenBackup(QWidget* parent = nullptr);
   // The data clearing dialog; needs right 100. A clearing restarts the program.

@@ -739,17 +739,7 @@ void TmainFrm::closeEvent(QCloseEvent* event) {
   TaFrm::closeEvent(event);
   if (!event->isAccepted()) return;
   hide();
-  // A failing chore is reported by itself and never keeps the window open.
-  for (const auto& chore : {std::function<void()>([] {
-                              if (gMall) gMall->PromptFeedback(false);
-                            }),
-                            std::function<void()>([] { Tmall::AutoBackup(); })}) {
-    try {
-      chore();
-    } catch (const EAbort&) {
-    } catch (const EError& error) {
-      ShowInfo(error.Message());
-    }
-  }
+  // A failing chore is reported once and never keeps the window open.
+  if (gMall) gMall->RunExitChores();
   if (gDatabase) gDatabase->SetConnected(false);
 }

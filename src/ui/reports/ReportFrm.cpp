@@ -21,6 +21,7 @@
 #include "ui/controls/QdComboBox.h"
 #include "ui/controls/QdDateTimePicker.h"
 #include "ui/forms/FormLayout.h"
+#include "ui/forms/ReadProgress.h"
 #include "ui/forms/TitleFrame.h"
 #include "ui/grid/QdGridcx.h"
 #include "ui/reports/ReportPrinter.h"
@@ -197,7 +198,14 @@ QChart* TReportFrm::Chart() const {
 
 void TReportFrm::btnQuery1Click() {
   TReport& report = *PageOf(Query().Kind).Report;
-  report.Run(Query());
+  const TReportQuery query = Query();
+  // A report over a long period reads many rows: it runs on a connection of its own, so that
+  // 取消 really ends it.
+  QList<TDataSet::TRow> rows;
+  RunReadWithProgress(
+      this, QStringLiteral("正在统计%1, 请稍候...").arg(ReportKindCaption(query.Kind)),
+      [&](TDatabase& database) { rows = TReport::ReadRows(query.Kind, query, database); });
+  report.Show(query, std::move(rows));
   ShowChart(report);
 }
 

@@ -2,11 +2,13 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <filesystem>
 
 #include "ScriptedMessageBox.h"
 #include "TestDatabase.h"
 #include "core/base/Errors.h"
+#include "core/base/FaultLog.h"
 #include "core/base/Variants.h"
 #include "core/db/BusyRetry.h"
 #include "core/db/RecordSet.h"
@@ -159,18 +161,27 @@ TEST_P(ConnectionOnDatabaseTest, CountsAffectedRows) {
   EXPECT_EQ(Db().ExecuteCount("delete from gifts where Id=:Id", {MakeParam("Id", 1)}), 1);
 }
 
-TEST_P(ConnectionOnDatabaseTest, ErrorCarriesProviderMessageAndStatement) {
+TEST_P(ConnectionOnDatabaseTest, ErrorTellsTheOperatorInWordsAndLogsTheStatement) {
+  QTemporaryDir logDir;
+  const QString previousLog = TFaultLog::FilePath();
+  TFaultLog::SetFilePath(logDir.filePath("harmoz.log"));
   const QString sql = "update gifts set Nope=:Nope where Id=:Id";
   try {
     Db().Execute(sql, {MakeParam("Nope", 1), MakeParam("Id", 1)});
     FAIL() << "no error";
   } catch (const EDatabaseError& error) {
     EXPECT_FALSE(error.ProviderMessage().isEmpty());
-    EXPECT_TRUE(error.Message().endsWith("\r\n" + sql)) << error.Message().toStdString();
-    // The operator reads what is wrong in words of the program, the database's message after.
-    EXPECT_EQ(error.Message(),
-              "数据库缺少列 (" + error.ProviderMessage().trimmed() + ")\r\n" + sql);
+    EXPECT_EQ(error.Sql(), sql);
+    // The box says what is wrong in the program's words; the database's text and the statement
+    // are in the log.
+    EXPECT_EQ(error.Message(), "数据库缺少列. 详细信息已记入日志文件 harmoz.log.");
+    QFile log(TFaultLog::FilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(sql)) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(error.ProviderMessage().trimmed().section('\n', 0, 0)));
   }
+  TFaultLog::SetFilePath(previousLog);
 }
 
 TEST_P(ConnectionOnDatabaseTest, ReopensAClosedConnection) {

@@ -41,30 +41,35 @@ TEST_P(RecordSetTest, OpensIntoDeclaredFieldsOnly) {
   EXPECT_EQ(names.JoinValues(names.FieldByName("LoginId"), ","), "");
 }
 
-TEST_P(RecordSetTest, FailingQueryIsShownThenReachesTheCaller) {
+TEST_P(RecordSetTest, FailingQueryReachesTheCallerOnceInWords) {
   TMessageScript messages;
   OperatorNames names;
   const QString sql = "select * from nosuchtable";
-  EXPECT_THROW(names.OpenSql(sql), EError);
-  ASSERT_EQ(messages->Boxes.size(), 1);
-  EXPECT_TRUE(messages->LastText().startsWith("\r\nSQL语句错误,原文如下:\r\n" + sql +
-                                              "\r\n\r\n错误提示:\r\n"));
+  // No box of its own: the command that asked shows the one message, without the statement.
+  try {
+    names.OpenSql(sql);
+    FAIL() << "no error";
+  } catch (const EDatabaseError& error) {
+    EXPECT_TRUE(error.Message().startsWith("数据库缺少表")) << error.Message().toStdString();
+    EXPECT_FALSE(error.Message().contains(sql));
+  }
+  EXPECT_TRUE(messages->Boxes.isEmpty());
   EXPECT_FALSE(names.DataSet()->Active());
 
   // A declared field that the result lacks fails the same way.
-  EXPECT_THROW(names.OpenSql("select LoginId from [operator]"), EError);
-  EXPECT_EQ(messages->Boxes.size(), 2);
-  EXPECT_TRUE(messages->LastText().contains("Name"));
-
-  // A parameter the statement lacks is not shown in the SQL box.
+  try {
+    names.OpenSql("select LoginId from [operator]");
+    FAIL() << "no error";
+  } catch (const EError& error) {
+    EXPECT_TRUE(error.Message().contains("Name"));
+  }
   EXPECT_THROW(names.OpenSql("select * from [operator]", {MakeParam("Id", 1)}), EParameterError);
-  EXPECT_EQ(messages->Boxes.size(), 2);
 
   // An error met while the rows are read (not when the statement starts) fails the same way.
   TRecordSet overflow;
   EXPECT_THROW(overflow.OpenSql("select abs(-9223372036854775807-1) from [operator]"), EError);
-  EXPECT_EQ(messages->Boxes.size(), 3);
   EXPECT_FALSE(overflow.DataSet()->Active());
+  EXPECT_TRUE(messages->Boxes.isEmpty());
 }
 
 TEST_P(RecordSetTest, ReadsValuesOfEveryKindAndBindsNullTextAsNull) {

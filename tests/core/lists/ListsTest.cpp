@@ -55,7 +55,7 @@ TEST_P(ListsTest, FailedMemberSaveShowsItsReason) {
   ASSERT_EQ(messages->Boxes.size(), 1);
   EXPECT_EQ(messages->Boxes[0].Kind, TMsgKind::Error);
   EXPECT_TRUE(messages->LastText().contains("保存失败,没有保存任何数据."));
-  EXPECT_TRUE(messages->LastText().contains("cards")) << messages->LastText().toStdString();
+  EXPECT_TRUE(messages->LastText().contains("数据库缺少表")) << messages->LastText().toStdString();
   EXPECT_EQ(added.MemberId, 0);
   EXPECT_EQ(members.DataSet()->RecordCount(), 1);
   EXPECT_EQ(Count("members"), 1);  // the member row of the failed save was rolled back

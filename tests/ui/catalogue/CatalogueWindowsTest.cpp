@@ -246,7 +246,7 @@ TEST_P(CatalogueWindowsTest, FailedCommoditySaveKeepsTheEditorOpenWithTheReason)
                },
                [&](QDialog& dialog) {
                  EXPECT_TRUE(messages->LastText().startsWith("\r\n保存失败,没有保存任何数据."));
-                 EXPECT_TRUE(messages->LastText().contains("commodity"))
+                 EXPECT_TRUE(messages->LastText().contains("数据库缺少表"))
                      << messages->LastText().toStdString();
                  EXPECT_TRUE(dialog.isVisible());
                  dialog.reject();

@@ -363,7 +363,7 @@ TEST_P(ConsumeEditTest, FailedSaveKeepsBothWindowsOpenAndSaysNothingWasSaved) {
   Db().Execute("drop table consumedl");
   EXPECT_FALSE(pay.btnPayOk1Click());
   EXPECT_TRUE(messages->LastText().startsWith("\r\n保存失败,没有保存任何数据."));
-  EXPECT_TRUE(messages->LastText().contains("consumedl")) << messages->LastText().toStdString();
+  EXPECT_TRUE(messages->LastText().contains("数据库缺少表")) << messages->LastText().toStdString();
   EXPECT_EQ(Count("consume"), 0);
   EXPECT_EQ(pay.Saved().Id, 0);
 }

@@ -195,7 +195,7 @@ TEST_P(MainFrmTest, FailedBillDeleteShowsItsReasonAndKeepsTheRow) {
   ASSERT_EQ(messages->Boxes.size(), 2);
   EXPECT_EQ(messages->Boxes[0].Text, "\r\n确定要删除记录吗?\t");
   EXPECT_EQ(messages->Boxes[1].Kind, TMsgKind::Error);
-  EXPECT_TRUE(messages->LastText().contains("consumedl")) << messages->LastText().toStdString();
+  EXPECT_TRUE(messages->LastText().contains("数据库缺少表")) << messages->LastText().toStdString();
   EXPECT_EQ(window->BillList()->DataSet()->RecordCount(), 1);
   EXPECT_EQ(Count("consume"), 1);
 }

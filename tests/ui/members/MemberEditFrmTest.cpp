@@ -270,7 +270,7 @@ TEST_P(MemberEditorTest, RefusedOrFailedSaveKeepsTheEditorOpenAndStoresNothing) 
                [&](QDialog& dialog) {
                  auto& form = Form<TMemberEditFrm>(dialog);
                  EXPECT_TRUE(messages->LastText().startsWith("\r\n保存失败,没有保存任何数据."));
-                 EXPECT_TRUE(messages->LastText().contains("cards"))
+                 EXPECT_TRUE(messages->LastText().contains("数据库缺少表"))
                      << messages->LastText().toStdString();
                  EXPECT_EQ(form.edtName1->text(), "李四");
                  EXPECT_EQ(Count("members"), 1);
