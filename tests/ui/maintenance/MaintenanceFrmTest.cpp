@@ -13,7 +13,9 @@
 #include "DomainFixture.h"
 #include "ModalScript.h"
 #include "ScriptedMessageBox.h"
+#include "ThrowawayServer.h"
 #include "core/base/Errors.h"
+#include "core/db/Schema.h"
 #include "core/maintenance/DataClearing.h"
 #include "core/operators/Operator.h"
 #include "ui/app/Mall.h"
@@ -226,6 +228,40 @@ TEST(DirPickerFrmTest, ShowsTheChosenDirectory) {
   // A directory that does not exist changes nothing.
   picker.SetDirectory(dir.filePath("missing"));
   EXPECT_EQ(picker.Directory(), dir.filePath("bak"));
+}
+
+}  // namespace
+
+namespace {
+
+// A counter whose feedback prompt stays quiet: only the backup is left to do at exit.
+class TQuietMall : public Tmall {
+ public:
+  void PromptFeedback(bool) override { ++Prompts; }
+  int Prompts = 0;
+};
+
+TEST(ExitChoresTest, AnExitWhileTheServerIsDownSaysSoOnceAndEnds) {
+  TThrowawayServer server;
+  if (!server.Running()) GTEST_SKIP() << server.Failure().toStdString();
+  TScratchHome home;
+  TDatabase database;
+  database.OpenWith(server.ConnectionString());
+  TSchema::Install(database);
+  TBackupSettings::Write({kBackupEveryExit, home.File("bak")}, database);
+  TDatabase* previous = gDatabase;
+  gDatabase = &database;
+  server.Stop();
+  TMessageScript messages;
+  TQuietMall mall;
+  mall.RunExitChores();
+  gDatabase = previous;
+  EXPECT_EQ(mall.Prompts, 1);
+  ASSERT_EQ(messages->Boxes.size(), 1);
+  EXPECT_TRUE(messages->LastText().contains("退出前有些工作没有完成"))
+      << messages->LastText().toStdString();
+  EXPECT_TRUE(messages->LastText().contains("自动备份: 与数据库服务器的连接中断"));
+  EXPECT_FALSE(messages->LastText().contains("select"));
 }
 
 }  // namespace
