@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 #include "core/base/Errors.h"
 #include "core/transfer/SheetReader.h"
@@ -48,29 +49,63 @@ class TZip {
     return unzLocateFile(handle_, name.toUtf8().constData(), 1) == UNZ_OK;
   }
 
+  // The part as one block: for the small parts (the workbook, its strings and styles).
   QByteArray Read(const QString& name) const {
-    if (unzLocateFile(handle_, name.toUtf8().constData(), 1) != UNZ_OK)
-      throw EError(UnreadableText(path_, QStringLiteral("缺少 %1, 文件已损坏.").arg(name)));
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(handle_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        static_cast<qint64>(info.uncompressed_size) > kMaxPartBytes)
-      throw EError(UnreadableText(path_, QStringLiteral("%1 太大或已损坏.").arg(name)));
-    if (info.flag & 1) throw EError(UnreadableText(path_, QStringLiteral("文件有密码保护.")));
-    if (unzOpenCurrentFile(handle_) != UNZ_OK)
-      throw EError(UnreadableText(path_, QStringLiteral("%1 已损坏.").arg(name)));
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(info.uncompressed_size));
-    char buffer[65536];
-    int read = 0;
-    while ((read = unzReadCurrentFile(handle_, buffer, sizeof buffer)) > 0) {
-      bytes.append(buffer, read);
-      if (bytes.size() > kMaxPartBytes) break;
-    }
-    const int closed = unzCloseCurrentFile(handle_);
-    if (read < 0 || closed != UNZ_OK || bytes.size() > kMaxPartBytes)
-      throw EError(UnreadableText(path_, QStringLiteral("%1 已损坏.").arg(name)));
+    TEntry entry(*this, name);
+    QByteArray bytes = entry.readAll();
+    entry.Finish();
     return bytes;
   }
+
+  // One part read as a stream, so that a sheet is parsed while it is unpacked and a reader that
+  // stops early (a limit passed) has not unpacked the rest.
+  class TEntry : public QIODevice {
+   public:
+    TEntry(const TZip& zip, const QString& name) : zip_(zip), name_(name) {
+      if (unzLocateFile(zip.handle_, name.toUtf8().constData(), 1) != UNZ_OK)
+        throw EError(UnreadableText(zip.path_, QStringLiteral("缺少 %1, 文件已损坏.").arg(name)));
+      unz_file_info64 info{};
+      if (unzGetCurrentFileInfo64(zip.handle_, &info, nullptr, 0, nullptr, 0, nullptr, 0) !=
+              UNZ_OK ||
+          static_cast<qint64>(info.uncompressed_size) > kMaxPartBytes)
+        throw EError(UnreadableText(zip.path_, QStringLiteral("%1 太大或已损坏.").arg(name)));
+      if (info.flag & 1) throw EError(UnreadableText(zip.path_, QStringLiteral("文件有密码保护.")));
+      if (unzOpenCurrentFile(zip.handle_) != UNZ_OK)
+        throw EError(UnreadableText(zip.path_, QStringLiteral("%1 已损坏.").arg(name)));
+      open(QIODevice::ReadOnly);
+    }
+    ~TEntry() override {
+      if (!closed_) unzCloseCurrentFile(zip_.handle_);
+    }
+    bool isSequential() const override { return true; }
+    // Raises the error of a damaged part once everything was read.
+    void Finish() {
+      closed_ = true;
+      if (unzCloseCurrentFile(zip_.handle_) != UNZ_OK || failed_)
+        throw EError(UnreadableText(zip_.path_, QStringLiteral("%1 已损坏.").arg(name_)));
+    }
+
+   protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+      if (failed_) return -1;
+      const int read = unzReadCurrentFile(
+          zip_.handle_, data, static_cast<unsigned>(std::min<qint64>(maxSize, 1 << 20)));
+      unpacked_ += std::max(read, 0);
+      if (read < 0 || unpacked_ > kMaxPartBytes) {
+        failed_ = true;
+        return -1;
+      }
+      return read;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+   private:
+    const TZip& zip_;
+    QString name_;
+    qint64 unpacked_ = 0;
+    bool failed_ = false;
+    bool closed_ = false;
+  };
 
  private:
   QString path_;
@@ -163,7 +198,8 @@ class TXlsxReader : public ISheetReader {
     const qsizetype index = names_.indexOf(sheetName);
     if (index < 0)
       throw EError(UnreadableText(path_, QStringLiteral("没有工作表 %1.").arg(sheetName)));
-    QXmlStreamReader xml(zip_.Read(parts_[index]));
+    TZip::TEntry entry(zip_, parts_[index]);
+    QXmlStreamReader xml(&entry);
     QList<TSheetRow> rows;
     TSheetLimits limits(sheetName);
     int nextRow = 1;
@@ -187,6 +223,7 @@ class TXlsxReader : public ISheetReader {
       }
     }
     CheckXml(xml, parts_[index]);
+    entry.Finish();
     return rows;
   }
 
