@@ -13,6 +13,7 @@ TServerWaitDlg::TServerWaitDlg(QWidget* parent, TTryAgain tryAgain)
     : QDialog(parent), tryAgain_(std::move(tryAgain)) {
   setObjectName(QStringLiteral("ServerWaitDlg"));
   setWindowTitle(QStringLiteral("连接中断"));
+  setMinimumWidth(kMinimumWidth);
   auto* layout = new QVBoxLayout(this);
   auto* text = new QLabel(ConnectionLostText(), this);
   reason_ = new QLabel(this);
@@ -41,6 +42,7 @@ void TServerWaitDlg::TryNow() {
     return;
   }
   reason_->setText(QStringLiteral("已重试 %1 次: %2").arg(attempts_).arg(reason));
+  adjustSize();
   timer_->start();
 }
 

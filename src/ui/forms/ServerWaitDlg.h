@@ -16,6 +16,7 @@ class TServerWaitDlg : public QDialog {
   TServerWaitDlg(QWidget* parent, TTryAgain tryAgain);
 
   static constexpr int kRetryMilliseconds = 3000;
+  static constexpr int kMinimumWidth = 460;
 
  private:
   void TryNow();
