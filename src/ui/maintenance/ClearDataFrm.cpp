@@ -109,8 +109,14 @@ bool TClearDataFrm::Execute(QWidget* parent) {
 
 void InstallScreenRestart() {
   TDataClearing::InstallRestart([] {
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
-                     [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); });
+    // One new program however often a restart is asked for before this one ends.
+    static bool scheduled = false;
+    if (!scheduled) {
+      scheduled = true;
+      QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+      });
+    }
     QApplication::closeAllWindows();
   });
 }
