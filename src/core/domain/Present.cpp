@@ -34,7 +34,7 @@ const TRecordDescription<RPresent>& PresentRecord() {
       {T::DateTime, "GiveDate", &RPresent::GiveDate, {.Label = "兑换日期"}},
       {T::Integer, "CardId", &RPresent::CardId, {.Label = "会卡编号", .Visible = false}},
       {T::Integer, "GiftId", &RPresent::GiftId, {.Label = "礼品编号", .Visible = false}},
-      {T::WideString, "GiftName", &RPresent::GiftName, {.Label = "商品名称", .Size = 50}},
+      {T::WideString, "GiftName", &RPresent::GiftName, {.Label = "礼品名称", .Size = 50}},
       {T::Float, "Qty", &RPresent::Qty, {.Label = "兑换数量", .EmptyAsZero = true}},
       {T::Integer, "Point", &RPresent::Point, {.Label = "兑换分数"}},
   };

@@ -325,7 +325,7 @@ void TComcataEditFrm::BuildPick() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 10, 12, 12);
   layout->setSpacing(6);
-  lblPick1 = new QLabel(QStringLiteral("请选择会员类别"), this);
+  lblPick1 = new QLabel(QStringLiteral("请选择商品类别"), this);
   lblPick1->setObjectName(QStringLiteral("lblPick1"));
   layout->addWidget(lblPick1);
   TreeView3 = new TTreeView(this);

@@ -41,7 +41,7 @@ TPresentAddFrm::TPresentAddFrm(const RMember& member, const TSaveHandler& onSave
       gifts_(std::make_unique<TGiftList>()),
       items_(std::make_unique<TPresentList>()) {
   setObjectName(QStringLiteral("PresentAddFrm"));
-  setWindowTitle(QStringLiteral("兑换商品"));
+  setWindowTitle(QStringLiteral("兑换礼品"));
   resize(600, 520);
   // The points left are those stored now.
   RMember stored;

@@ -31,7 +31,7 @@ QPushButton* CommandButton(const QString& caption, const char* name, QWidget* pa
 TPresentEditFrm::TPresentEditFrm(const RMember& member, QWidget* parent)
     : TaFrm(parent), member_(member), list_(std::make_unique<TPresentList>()) {
   setObjectName(QStringLiteral("PresentEditFrm"));
-  setWindowTitle(QStringLiteral("兑换商品"));
+  setWindowTitle(QStringLiteral("兑换礼品"));
   resize(620, 440);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(CreateBand());

@@ -10,7 +10,7 @@ class TPresentList;
 class TqdGridcx;
 class TqdLabel;
 
-// The redemption window ("兑换商品") of one member: the card's figures and its past
+// The redemption window ("兑换礼品") of one member: the card's figures and its past
 // redemptions; "新增兑换" collects and stores new ones, "删除兑换" removes one after asking. The
 // figures follow every change.
 class TPresentEditFrm : public TaFrm {

@@ -93,7 +93,11 @@ bool TClearDataFrm::OkBtn1Click() {
     ShowInfo(QStringLiteral("必须选择要清除的数据范围!"));
     return false;
   }
-  if (!ConfirmDelete(QStringLiteral("所选中的数据"))) return false;
+  // The question names what goes: the details only, or everything with the members.
+  const QString subject = scope == TClearScope::All
+                              ? QStringLiteral("所有数据 (包括会员和商品资料)")
+                              : QStringLiteral("全部消费、充值、兑换和积分调整明细");
+  if (!ConfirmDelete(subject)) return false;
   const QString backup = OfferBackup(this);
   TDataClearing::Clear(scope);
   QString done = QStringLiteral("操作已完成,软件将需要重新启动!");

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/base/MessageBox.h"
 #include "core/base/Product.h"
 #include "core/config/Configer.h"
 #include "core/operators/Login.h"
@@ -127,6 +128,8 @@ bool TLoginFrm::OkBtn1Click() {
     TConfiger::WriteLastLoginId(gOperator->LoginId);
     return true;
   }
+  // Which of the two was wrong is not told: that would help someone guessing.
+  MessageBox().Show(TMsgKind::Warning, QStringLiteral("用户名或密码错误"), TMsgButtons::Ok);
   edtPassword1->setFocus();
   edtPassword1->selectAll();
   return false;

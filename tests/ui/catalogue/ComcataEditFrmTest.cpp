@@ -359,7 +359,7 @@ TEST_P(ComcataEditFrmTest, PickHandsTheSelectedCategoryToTheHandler) {
     return accept;
   });
   EXPECT_EQ(pick->windowTitle(), "选择");
-  EXPECT_EQ(pick->lblPick1->text(), "请选择会员类别");
+  EXPECT_EQ(pick->lblPick1->text(), "请选择商品类别");
   EXPECT_EQ(Shape(pick->TreeView3), "饮料(咖啡(拿铁),茶),零食");
   OpenActive(*pick);
 

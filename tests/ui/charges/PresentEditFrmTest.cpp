@@ -70,7 +70,7 @@ TEST_P(PresentEditFrmTest, GiftsCollectedAreStoredTogetherWithinPointsAndStock) 
   TModalScript operatorAtScreen({
       [&](QDialog& dialog) {
         auto& view = Form<TPresentEditFrm>(dialog);
-        EXPECT_EQ(view.windowTitle(), "兑换商品");
+        EXPECT_EQ(view.windowTitle(), "兑换礼品");
         EXPECT_EQ(view.Grid->Tag, 1014);
         EXPECT_EQ(Rows(view.Grid), 0);
         EXPECT_EQ(view.txtCardNo1->text(), "A001");

@@ -172,6 +172,13 @@ TEST_P(ClearDataFrmTest, AsksForAScopeAndConfirmationBeforeClearing) {
   messages->Answers = {TMsgResult::Cancel};
   EXPECT_FALSE(form.OkBtn1Click());
   EXPECT_EQ(Count("charges"), 1);
+  // The question names the data that would go.
+  EXPECT_TRUE(messages->LastText().contains("全部消费、充值、兑换和积分调整明细"));
+  form.rbAll1->setChecked(true);
+  messages->Answers = {TMsgResult::Cancel};
+  EXPECT_FALSE(form.OkBtn1Click());
+  EXPECT_TRUE(messages->LastText().contains("所有数据 (包括会员和商品资料)"));
+  form.rbDetails1->setChecked(true);
 
   // Confirmed, the offered backup declined.
   messages->Answers = {TMsgResult::Ok, TMsgResult::No};

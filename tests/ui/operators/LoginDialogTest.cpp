@@ -84,7 +84,7 @@ TEST_P(LoginTest, NewInstallationProposesSaWhoLogsInThoughNotListed) {
   EXPECT_TRUE(messages_->Boxes.isEmpty());
 }
 
-TEST_P(LoginTest, RefusedCredentialsKeepTheDialogSilentlyAndChangeNothing) {
+TEST_P(LoginTest, RefusedCredentialsSaySoWithoutTellingWhichAndChangeNothing) {
   LogInAsBoss();
   TConfiger::WriteLastLoginId("boss");
   TLoginFrm dialog;
@@ -99,10 +99,11 @@ TEST_P(LoginTest, RefusedCredentialsKeepTheDialogSilentlyAndChangeNothing) {
     dialog.edtPassword1->setText(c.password);
     dialog.OkBtn1->setFocus();
     EXPECT_FALSE(dialog.OkBtn1Click()) << c.loginId << " " << c.password;
+    EXPECT_EQ(messages_->LastText(), "用户名或密码错误") << c.loginId;
     EXPECT_EQ(dialog.focusWidget(), dialog.edtPassword1);
     EXPECT_EQ(dialog.edtPassword1->selectedText(), dialog.edtPassword1->text());
   }
-  EXPECT_TRUE(messages_->Boxes.isEmpty());
+  EXPECT_EQ(messages_->Boxes.size(), std::size(refused));
   EXPECT_EQ(TConfiger::ReadLastLoginId(), "boss");
   EXPECT_EQ(gOperator->LoginId, "boss");
   EXPECT_EQ(StoredPassword("clerk"), "pw1");
