@@ -561,8 +561,11 @@ void TDataImportFrm::btnOk1Click() {
     return;
   }
   if (outcome != TImportOutcome::Stored) return;
-  MessageBox().Show(TMsgKind::Information, QStringLiteral("\r\n恭喜,数据导入成功.\t\t"),
-                    TMsgButtons::Ok);
+  QString stored = QStringLiteral("共导入 %1 行").arg(importer_.StoredCount());
+  if (importer_.UpdatedCount() > 0)
+    stored += QStringLiteral(", 其中更新已有的 %1 行").arg(importer_.UpdatedCount());
+  MessageBox().Show(TMsgKind::Information,
+                    QStringLiteral("\r\n恭喜,数据导入成功. %1.\t\t").arg(stored), TMsgButtons::Ok);
   accept();
 }
 

@@ -113,7 +113,7 @@ TEST_P(DataImportFrmTest, GoingBackAndForthShowsEachColumnOnceAndStoresOnOk) {
 
   form_->btnOk1->click();
   EXPECT_EQ(form_->result(), QDialog::Accepted);
-  EXPECT_EQ(boxes_->LastText(), "\r\n恭喜,数据导入成功.\t\t");
+  EXPECT_EQ(boxes_->LastText(), "\r\n恭喜,数据导入成功. 共导入 2 行.\t\t");
   EXPECT_EQ(Count("members"), 2);
 }
 
