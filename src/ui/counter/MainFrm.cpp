@@ -101,6 +101,10 @@ TmainFrm::TmainFrm(QWidget* parent)
   Panels->addWidget(pnlMemberList1);
   body->addWidget(Panels, 1);
   layout->addLayout(body, 1);
+  lblWhoWhere1 = new QLabel(this);
+  lblWhoWhere1->setObjectName(QStringLiteral("lblWhoWhere1"));
+  lblWhoWhere1->setContentsMargins(8, 2, 8, 2);
+  layout->addWidget(lblWhoWhere1);
   CreatePickPanel();
 
   edtMemberPickKey1->clear();
@@ -542,7 +546,20 @@ void TmainFrm::CreatePickPanel() {
 // Commands ------------------------------------------------------------------------------------
 
 bool TmainFrm::Login(bool firstStart) {
-  return LoginStep(firstStart);
+  const bool loggedIn = LoginStep(firstStart);
+  ShowWhoWhere();
+  return loggedIn;
+}
+
+void TmainFrm::ShowWhoWhere() {
+  // Who works at this counter and on which data: the file, or the server and its database.
+  QString who = gOperator ? gOperator->LoginId : QString();
+  if (gOperator && !gOperator->Name.isEmpty()) who += QStringLiteral(" (%1)").arg(gOperator->Name);
+  const QString where =
+      gDatabase ? QStringLiteral("%1 %2").arg(gDatabase->KindName(), gDatabase->DataLocation())
+                : QString();
+  lblWhoWhere1->setText(QStringLiteral("操作员: %1    数据库: %2").arg(who, where));
+  lblWhoWhere1->setToolTip(lblWhoWhere1->text());
 }
 
 void TmainFrm::ShowMember(const RMember& member) {

@@ -27,8 +27,10 @@ class TmainFrm : public TaFrm {
   explicit TmainFrm(QWidget* parent = nullptr);
   ~TmainFrm() override;
 
-  // The login step; at first start three program arguments may log in directly.
+  // The login step; at first start three program arguments may log in directly. The line at the
+  // bottom then names the operator and the database in use.
   bool Login(bool firstStart);
+  void ShowWhoWhere();
   // Shows the member in the summary, lists the card's bills and keeps it as the current member.
   void ShowMember(const RMember& member);
   // Shows the current member's card figures as stored now (after a bill was saved or deleted).
@@ -54,6 +56,7 @@ class TmainFrm : public TaFrm {
   TqdEdit* edtMemberKey2;
   QPushButton* btnMemberMore2;
   QLabel* lblMemberCount2;
+  QLabel* lblWhoWhere1;
   QFrame* pnlMemberPick1;
   QStackedWidget* Panels;
   QWidget* pnlConsume1;

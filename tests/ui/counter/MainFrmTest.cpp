@@ -12,6 +12,7 @@
 #include "ScriptedMessageBox.h"
 #include "core/domain/Gift.h"
 #include "core/lists/Lists.h"
+#include "core/operators/Operator.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/controls/QdLabel.h"
 #include "ui/counter/MainFrm.h"
@@ -211,6 +212,20 @@ TEST_P(MainFrmTest, BlankMemberAfterStart) {
   EXPECT_TRUE(window->BillList()->DataSet()->Active());
   EXPECT_EQ(window->BillList()->DataSet()->RecordCount(), 0);
   EXPECT_FALSE(window->MemberList()->DataSet()->Active());
+}
+
+TEST_P(MainFrmTest, TheBottomLineNamesTheOperatorAndTheDatabase) {
+  TOperator clerk;
+  clerk.LoginId = "clerk";
+  clerk.Name = "王芳";
+  TOperator* previous = gOperator;
+  gOperator = &clerk;
+  window->ShowWhoWhere();
+  gOperator = previous;
+  const QString line = window->lblWhoWhere1->text();
+  EXPECT_TRUE(line.startsWith("操作员: clerk (王芳)")) << line.toStdString();
+  EXPECT_TRUE(line.contains(Db().DataLocation())) << line.toStdString();
+  EXPECT_TRUE(line.contains(OnPostgres() ? "PostgreSQL 服务器" : "SQLite 数据文件"));
 }
 
 TEST_P(MainFrmTest, ShownMemberListsItsBillsAndTheirLines) {
