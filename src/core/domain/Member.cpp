@@ -150,7 +150,7 @@ const TRecordDescription<RMember>& MemberRecord() {
       {T::WideString,
        "PassWd",
        &RMember::PassWd,
-       {.Label = "密码", .Visible = false, .Size = kCardPasswordLength}},
+       {.Label = "密码", .Visible = false, .Size = kCardPasswordLength, .Secret = true}},
       {T::Currency,
        "InitFund",
        &RMember::InitFund,
