@@ -2,8 +2,10 @@
 // The program's member importer (filling the preview, checking the rows and storing them in one
 // transaction, each balance as an opening top-up) against plain inserts of the same members,
 // cards and top-ups on the SQLite C API, also in one transaction. Both start from an empty file.
-// The same again with a card password in every row ("WithPasswords").
+// The same again with a card password in every row ("WithPasswords"), which both sides store as an
+// Argon2id digest at libsodium's least limits, the program's cost for imported passwords.
 #include <benchmark/benchmark.h>
+#include <sodium.h>
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -26,6 +28,18 @@ constexpr char kInsertCard[] =
 constexpr char kInsertCharge[] =
     "insert into charges(CardId, Charfund, Songfund, Chardate, Handman, Notes, Id)values(?,?,0,?,?,"
     "?,?)";
+
+// The digest the plain side stores for a password.
+std::string BulkDigest(const std::string& password) {
+  static const bool ready = sodium_init() >= 0;
+  if (!ready) throw std::runtime_error("libsodium cannot start");
+  char digest[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_argon2id_str(digest, password.data(), password.size(),
+                                 crypto_pwhash_argon2id_OPSLIMIT_MIN,
+                                 crypto_pwhash_argon2id_MEMLIMIT_MIN) != 0)
+    throw std::runtime_error("no memory for a digest");
+  return digest;
+}
 
 int ImportRows() {
   return BenchPlan().Smoke ? 500 : 10000;
@@ -117,10 +131,11 @@ void MemberImport_Harmoz(benchmark::State& state, bool withPasswords) try {
       throw std::runtime_error("not every row was stored");
     storeMs += clock.restart();
     state.PauseTiming();
-    const qint64 withPassword =
-        connection->Database().Scalar("select count(*) from cards where PassWd<>''").toLongLong();
-    if (withPassword != (withPasswords ? sheet.Rows.size() : 0))
-      throw std::runtime_error("the card passwords were not stored");
+    const qint64 digests = connection->Database()
+                               .Scalar("select count(*) from cards where PassWd like '$argon2id$%'")
+                               .toLongLong();
+    if (digests != (withPasswords ? sheet.Rows.size() : 0))
+      throw std::runtime_error("the card passwords were not stored as digests");
     connection.reset();
     file.reset();
     state.ResumeTiming();
@@ -163,7 +178,7 @@ void MemberImport_Plain(benchmark::State& state, bool withPasswords) try {
           .Text(row.CardNo)
           .Int(1)
           .Int(0)
-          .Text(withPasswords ? row.Password : "")
+          .Text(withPasswords ? BulkDigest(row.Password) : "")
           .Int(static_cast<std::int64_t>(row.InitFund * 100));
       card.Int(0)
           .Int(0)
