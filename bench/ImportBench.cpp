@@ -2,7 +2,10 @@
 // The program's member importer (filling the preview, checking the rows and storing them in one
 // transaction, each balance as an opening top-up) against plain inserts of the same members,
 // cards and top-ups on the SQLite C API, also in one transaction. Both start from an empty file.
+// The same again with a card password in every row ("WithPasswords"), which both sides store as an
+// Argon2id digest at libsodium's least limits, the program's cost for imported passwords.
 #include <benchmark/benchmark.h>
+#include <sodium.h>
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -26,6 +29,18 @@ constexpr char kInsertCharge[] =
     "insert into charges(CardId, Charfund, Songfund, Chardate, Handman, Notes, Id)values(?,?,0,?,?,"
     "?,?)";
 
+// The digest the plain side stores for a password.
+std::string BulkDigest(const std::string& password) {
+  static const bool ready = sodium_init() >= 0;
+  if (!ready) throw std::runtime_error("libsodium cannot start");
+  char digest[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_argon2id_str(digest, password.data(), password.size(),
+                                 crypto_pwhash_argon2id_OPSLIMIT_MIN,
+                                 crypto_pwhash_argon2id_MEMLIMIT_MIN) != 0)
+    throw std::runtime_error("no memory for a digest");
+  return digest;
+}
+
 int ImportRows() {
   return BenchPlan().Smoke ? 500 : 10000;
 }
@@ -35,6 +50,7 @@ struct MemberRow {
   std::string CardNo, Name, Sex, Mobile, Appdate, Birthdate, Address, Handman;
   double InitFund;
   std::int64_t BalanceCents;  // 0: the cell is empty
+  std::string Password;       // a six-digit card password
 };
 
 MemberRow RowOf(int index) {
@@ -48,35 +64,41 @@ MemberRow RowOf(int index) {
           "上海市徐汇区漕溪北路" + std::to_string(id % 900) + "号",
           "李经理",
           static_cast<double>(100 * (id % 20)),
-          id % 4 == 0 ? 0 : 100 * (id % 500) + id % 100};
+          id % 4 == 0 ? 0 : 100 * (id % 500) + id % 100,
+          std::to_string(100000 + (id * 7919) % 900000)};
 }
 
-const TSheet& MemberSheet() {
-  static const TSheet sheet = [] {
-    TSheet made;
-    made.Name = "会员";
-    made.Labels = {"卡号",     "会员姓名", "性别",     "手机",   "开户金额",
-                   "办卡日期", "生日",     "联系地址", "经办人", "卡内余额"};
-    for (int index = 0; index < ImportRows(); ++index) {
-      const MemberRow row = RowOf(index);
-      TSheetRow sheetRow;
-      sheetRow.Number = index + 2;
-      sheetRow.Cells = {QString::fromStdString(row.CardNo),
-                        QString::fromStdString(row.Name),
-                        QString::fromStdString(row.Sex),
-                        QString::fromStdString(row.Mobile),
-                        row.InitFund,
-                        QString::fromStdString(row.Appdate),
-                        QString::fromStdString(row.Birthdate),
-                        QString::fromStdString(row.Address),
-                        QString::fromStdString(row.Handman),
-                        row.BalanceCents ? QVariant(static_cast<double>(row.BalanceCents) / 100)
-                                         : QVariant(QString())};
-      made.Rows << sheetRow;
-    }
-    return made;
-  }();
-  return sheet;
+TSheet MakeMemberSheet(bool withPasswords) {
+  TSheet made;
+  made.Name = "会员";
+  made.Labels = {"卡号",     "会员姓名", "性别",     "手机",   "开户金额",
+                 "办卡日期", "生日",     "联系地址", "经办人", "卡内余额"};
+  if (withPasswords) made.Labels << "密码";
+  for (int index = 0; index < ImportRows(); ++index) {
+    const MemberRow row = RowOf(index);
+    TSheetRow sheetRow;
+    sheetRow.Number = index + 2;
+    sheetRow.Cells = {QString::fromStdString(row.CardNo),
+                      QString::fromStdString(row.Name),
+                      QString::fromStdString(row.Sex),
+                      QString::fromStdString(row.Mobile),
+                      row.InitFund,
+                      QString::fromStdString(row.Appdate),
+                      QString::fromStdString(row.Birthdate),
+                      QString::fromStdString(row.Address),
+                      QString::fromStdString(row.Handman),
+                      row.BalanceCents ? QVariant(static_cast<double>(row.BalanceCents) / 100)
+                                       : QVariant(QString())};
+    if (withPasswords) sheetRow.Cells << QString::fromStdString(row.Password);
+    made.Rows << sheetRow;
+  }
+  return made;
+}
+
+const TSheet& MemberSheet(bool withPasswords) {
+  static const TSheet plain = MakeMemberSheet(false);
+  static const TSheet passwords = MakeMemberSheet(true);
+  return withPasswords ? passwords : plain;
 }
 
 RMember BlankMember() {
@@ -86,8 +108,8 @@ RMember BlankMember() {
   return member;
 }
 
-void MemberImport_Harmoz(benchmark::State& state) try {
-  const TSheet& sheet = MemberSheet();
+void MemberImport_Harmoz(benchmark::State& state, bool withPasswords) try {
+  const TSheet& sheet = MemberSheet(withPasswords);
   // Where the time goes: filling the preview, checking it, storing it.
   qint64 fillMs = 0;
   qint64 checkMs = 0;
@@ -109,6 +131,11 @@ void MemberImport_Harmoz(benchmark::State& state) try {
       throw std::runtime_error("not every row was stored");
     storeMs += clock.restart();
     state.PauseTiming();
+    const qint64 digests = connection->Database()
+                               .Scalar("select count(*) from cards where PassWd like '$argon2id$%'")
+                               .toLongLong();
+    if (digests != (withPasswords ? sheet.Rows.size() : 0))
+      throw std::runtime_error("the card passwords were not stored as digests");
     connection.reset();
     file.reset();
     state.ResumeTiming();
@@ -122,7 +149,7 @@ void MemberImport_Harmoz(benchmark::State& state) try {
   state.SkipWithError(error.what());
 }
 
-void MemberImport_Plain(benchmark::State& state) try {
+void MemberImport_Plain(benchmark::State& state, bool withPasswords) try {
   std::vector<MemberRow> rows;
   for (int index = 0; index < ImportRows(); ++index) rows.push_back(RowOf(index));
   for (auto _ : state) {
@@ -151,7 +178,7 @@ void MemberImport_Plain(benchmark::State& state) try {
           .Text(row.CardNo)
           .Int(1)
           .Int(0)
-          .Text("")
+          .Text(withPasswords ? BulkDigest(row.Password) : "")
           .Int(static_cast<std::int64_t>(row.InitFund * 100));
       card.Int(0)
           .Int(0)
@@ -188,12 +215,16 @@ void MemberImport_Plain(benchmark::State& state) try {
 }  // namespace
 
 void RegisterImportBenchmarks() {
-  const std::string prefix = "MemberImport/" + std::to_string(ImportRows()) + "/";
   const int rounds = BenchPlan().Smoke ? 1 : 5;
-  benchmark::RegisterBenchmark((prefix + "Harmoz").c_str(), MemberImport_Harmoz)
-      ->Iterations(rounds)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark((prefix + "Plain").c_str(), MemberImport_Plain)
-      ->Iterations(rounds)
-      ->Unit(benchmark::kMillisecond);
+  for (const bool withPasswords : {false, true}) {
+    const std::string prefix =
+        std::string(withPasswords ? "MemberImportWithPasswords/" : "MemberImport/") +
+        std::to_string(ImportRows()) + "/";
+    benchmark::RegisterBenchmark((prefix + "Harmoz").c_str(), MemberImport_Harmoz, withPasswords)
+        ->Iterations(rounds)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((prefix + "Plain").c_str(), MemberImport_Plain, withPasswords)
+        ->Iterations(rounds)
+        ->Unit(benchmark::kMillisecond);
+  }
 }

@@ -2,7 +2,7 @@
 // too much work.
 #include <benchmark/benchmark.h>
 
-#include "core/operators/PasswordHash.h"
+#include "core/base/PasswordHash.h"
 
 namespace {
 

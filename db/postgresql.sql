@@ -19,13 +19,15 @@ create table members (
   primary key (Id)
 );
 
+-- A card's PassWd holds the Argon2id string of its password (at most 127 characters), or the
+-- password as typed where an older version stored it so; empty: the card has no password.
 create table cards (
   Id integer not null,
   MemberId integer,
   CardNo varchar(50),
   ValidIf boolean,
   TypeId integer,
-  PassWd varchar(50),
+  PassWd varchar(128),
   InitFund numeric(15,2),
   InitPoint integer,
   TimeFund numeric(15,2),

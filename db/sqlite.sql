@@ -19,13 +19,15 @@ create table members (
   primary key (Id)
 );
 
+-- A card's PassWd holds the Argon2id string of its password (at most 127 characters), or the
+-- password as typed where an older version stored it so; empty: the card has no password.
 create table cards (
   Id int not null,
   MemberId int,
   CardNo varchar(50),
   ValidIf boolean,
   TypeId int,
-  PassWd varchar(50),
+  PassWd varchar(128),
   InitFund double precision,
   InitPoint int,
   TimeFund double precision,

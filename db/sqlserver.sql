@@ -19,13 +19,15 @@ create table members (
   primary key (Id)
 );
 
+-- A card's PassWd holds the Argon2id string of its password (at most 127 characters), or the
+-- password as typed where an older version stored it so; empty: the card has no password.
 create table cards (
   Id int not null,
   MemberId int,
   CardNo nvarchar(50),
   ValidIf bit,
   TypeId int,
-  PassWd nvarchar(50),
+  PassWd nvarchar(128),
   InitFund numeric(15,2),
   InitPoint int,
   TimeFund numeric(15,2),

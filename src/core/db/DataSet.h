@@ -56,6 +56,10 @@ class TField {
   int DisplayWidth() const;
   void SetDisplayWidth(int width) { displayWidth_ = width; }
   bool Calculated() const { return calculated_; }
+  // A field whose value the operator's commands never hand out (a card's password): the export,
+  // the sort and the text filters leave it out, whether or not a grid shows it.
+  bool Secret() const { return secret_; }
+  void SetSecret(bool secret) { secret_ = secret; }
   // A field the operator may not change through the grids' commands.
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -105,6 +109,7 @@ class TField {
   int displayWidth_ = 0;
   bool calculated_ = false;
   bool readOnly_ = false;
+  bool secret_ = false;
   QString displayFormat_;
   int index_ = -1;
 };

@@ -108,6 +108,22 @@ QString ServerColumnType(TDatabase& database, const QString& table, const QStrin
                             MakeParam(QStringLiteral("ColumnName"), column.toLower())}));
 }
 
+// The length in characters of every text column of the server's catalogue, by "table.column",
+// lowered.
+QHash<QString, int> ServerTextLengths(TDatabase& database) {
+  QString sql = QStringLiteral(
+      "select table_name, column_name, character_maximum_length from information_schema.columns "
+      "where character_maximum_length is not null");
+  if (database.Dialect() == TSqlDialect::PostgreSQL)
+    sql += QStringLiteral(" and table_schema=current_schema()");
+  QHash<QString, int> lengths;
+  const auto rows = database.OpenRows(sql);
+  while (rows->Next())
+    lengths.insert((VarToStr(rows->Value(0)) + u'.' + VarToStr(rows->Value(1))).toLower(),
+                   VarToInt(rows->Value(2)));
+  return lengths;
+}
+
 // The server columns that the script makes exact decimals but that the database holds otherwise.
 QList<QPair<QString, QString>> InexactAmountColumns(TDatabase& database) {
   QList<QPair<QString, QString>> inexact;
@@ -125,6 +141,58 @@ QList<QPair<QString, QString>> InexactAmountColumns(TDatabase& database) {
     }
   }
   return inexact;
+}
+
+// A server text column that the script makes wider than the database holds it (card passwords
+// grew from typed text to digests).
+struct TNarrowColumn {
+  QString Table;
+  QString Column;
+  QString Type;         // as the script declares it: "varchar(128)"
+  QString Declaration;  // the type with what follows it: "nvarchar(128) not null"
+  int Length = 0;
+  int ScriptLength = 0;
+};
+
+// The text type and its length of a column definition: "varchar(128)" and 128 for "PassWd
+// varchar(128)" or "PassWd nvarchar(128) not null"; empty for any other type.
+QString TextType(const QString& definition, int* length) {
+  static const QRegularExpression text(QStringLiteral(R"(^\S+\s+(n?varchar\((\d+)\)))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = text.match(definition);
+  *length = match.captured(2).toInt();
+  return match.captured(1);
+}
+
+QList<TNarrowColumn> NarrowTextColumns(TDatabase& database) {
+  QList<TNarrowColumn> narrow;
+  // SQLite holds texts of any length whatever a column declares.
+  if (database.Dialect() == TSqlDialect::SQLite) return narrow;
+  const QHash<QString, int> lengths = ServerTextLengths(database);
+  for (const QString& statement : TSchema::Statements(database.Dialect())) {
+    if (!statement.startsWith(QLatin1String("create table"))) continue;
+    const QString table = StatementTable(statement);
+    for (const auto& [column, definition] : ColumnDefinitions(statement)) {
+      int scriptLength = 0;
+      const QString type = TextType(definition, &scriptLength);
+      // A table or column the database lacks, or one of another type, is not this check's
+      // business.
+      const int length = lengths.value((table + u'.' + column).toLower());
+      if (!type.isEmpty() && length > 0 && length < scriptLength)
+        narrow.append(
+            {table, column, type, definition.section(u' ', 1).trimmed(), length, scriptLength});
+    }
+  }
+  return narrow;
+}
+
+QString ToWiderText(const TDatabase& database, const TNarrowColumn& narrow) {
+  if (database.Dialect() == TSqlDialect::PostgreSQL)
+    return QStringLiteral("alter table %1 alter column %2 type %3")
+        .arg(PhysicalName(database, narrow.Table), narrow.Column.toLower(), narrow.Type);
+  // SQL Server takes the whole declaration, or a "not null" column would take NULL.
+  return QStringLiteral("alter table [%1] alter column [%2] %3")
+      .arg(narrow.Table, narrow.Column, narrow.Declaration);
 }
 
 QString ToExactAmount(const TDatabase& database, const QString& table, const QString& column) {
@@ -252,6 +320,11 @@ QStringList TSchema::Check(TDatabase& database) {
   }
   for (const auto& [table, column] : InexactAmountColumns(database))
     problems << QStringLiteral("表 %1 的金额列 %2 还不是精确小数").arg(table, column);
+  for (const TNarrowColumn& narrow : NarrowTextColumns(database))
+    problems << QStringLiteral("表 %1 的列 %2 只能存 %3 个字符, 应为 %4 个")
+                    .arg(narrow.Table, narrow.Column)
+                    .arg(narrow.Length)
+                    .arg(narrow.ScriptLength);
   for (const QString& statement : LackingIndexes(database, existing))
     problems << QStringLiteral("表 %1 缺少索引 %2")
                     .arg(StatementTable(statement), StatementIndex(statement));
@@ -306,6 +379,12 @@ QStringList TSchema::Upgrade(TDatabase& database) {
     for (const auto& [table, column] : InexactAmountColumns(database)) {
       database.Execute(ToExactAmount(database, table, column));
       changes << QStringLiteral("表 %1 的金额列 %2 改为精确小数").arg(table, column);
+    }
+    for (const TNarrowColumn& narrow : NarrowTextColumns(database)) {
+      database.Execute(ToWiderText(database, narrow));
+      changes << QStringLiteral("表 %1 的列 %2 加宽为 %3 个字符")
+                     .arg(narrow.Table, narrow.Column)
+                     .arg(narrow.ScriptLength);
     }
     changes << TSearchIndexes::Upgrade(database);
     database.CommitTrans();

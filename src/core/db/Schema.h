@@ -33,12 +33,14 @@ class TSchema {
   static QStringList ExistingTables(TDatabase& database);
   // Creates every table, the search indexes and the delivered rows in one transaction.
   static void Install(TDatabase& database);
-  // One line for every table or column that the database lacks, amount column of an older type
-  // or missing search index; empty when complete.
+  // One line for every table or column that the database lacks, amount column of an older type,
+  // server text column narrower than the script makes it, or missing search index; empty when
+  // complete.
   static QStringList Check(TDatabase& database);
   // Brings a database of an older build up to date, in one transaction: missing tables (with
   // their indexes and delivered rows) and columns are added, on the servers amounts move to exact
-  // decimals, and missing search indexes are made and filled. Returns one line for every change.
+  // decimals and text columns are widened to the script's length, and missing search indexes are
+  // made and filled. Returns one line for every change.
   static QStringList Upgrade(TDatabase& database);
   // Creates an SQLite data file with the whole schema; nothing is left behind on failure.
   static void CreateEmbeddedFile(const QString& fileName);

@@ -44,7 +44,8 @@ constexpr char kKeyOrder[] = "order by m.Id";
 constexpr char kAnyLoss[] = "select 1 from cardlosses limit 1";
 
 // The column of the list query that shows each field, for ordering and filtering in the
-// database; a field missing here (the loss note) is worked out after reading.
+// database; a field missing here (the loss note) is worked out after reading. The card password
+// is never ordered or searched by.
 const QHash<QString, QString>& ListColumns() {
   static const QHash<QString, QString> columns = [] {
     QHash<QString, QString> map;
@@ -52,8 +53,8 @@ const QHash<QString, QString>& ListColumns() {
                               "Company", "Duty", "Address", "Tel", "Email", "Notes"})
       map.insert(QString::fromLatin1(field), QStringLiteral("m.%1").arg(QLatin1String(field)));
     for (const char* field :
-         {"CardNo", "ValidIf", "TypeId", "PassWd", "InitFund", "InitPoint", "TimeFund", "Grade",
-          "Discount", "Appdate", "Invalidate", "Remarks", "Handman", "Balance", "Consume", "Score"})
+         {"CardNo", "ValidIf", "TypeId", "InitFund", "InitPoint", "TimeFund", "Grade", "Discount",
+          "Appdate", "Invalidate", "Remarks", "Handman", "Balance", "Consume", "Score"})
       map.insert(QString::fromLatin1(field), QStringLiteral("c.%1").arg(QLatin1String(field)));
     map.insert(QStringLiteral("MemberId"), QStringLiteral("m.Id"));
     map.insert(QStringLiteral("CardId"), QStringLiteral("c.Id"));
@@ -130,6 +131,10 @@ constexpr char kCardNoHolder[] =
     "select m.Name from cards c left join members m on m.Id=c.MemberId where c.CardNo=:CardNo "
     "and c.Id<>:Id";
 constexpr char kCardOfNumber[] = "select Id from cards where CardNo=:CardNo";
+constexpr char kCardPassword[] = "select PassWd from cards where Id=:Id";
+// Only while the card still has the text that was checked: a password changed meanwhile stays.
+constexpr char kRehashCardPassword[] =
+    "update cards set PassWd=:PassWd where Id=:Id and PassWd=:Checked";
 constexpr char kDeleteCard[] = "delete from cards where MemberId=:MemberId";
 constexpr char kDeleteMember[] = "delete from members where Id=:MemberId";
 
@@ -142,7 +147,10 @@ const TRecordDescription<RMember>& MemberRecord() {
       {T::Boolean, "ValidIf", &RMember::ValidIf, {.Label = "有效性"}},
       {T::Integer, "TypeId", &RMember::TypeId, {.Label = "会卡类型", .Visible = false}},
       {T::WideString, "TypeName", &RMember::TypeName, {.Label = "会卡类型", .Size = 50}},
-      {T::WideString, "PassWd", &RMember::PassWd, {.Label = "密码", .Visible = false, .Size = 50}},
+      {T::WideString,
+       "PassWd",
+       &RMember::PassWd,
+       {.Label = "密码", .Visible = false, .Size = kCardPasswordLength, .Secret = true}},
       {T::Currency,
        "InitFund",
        &RMember::InitFund,
@@ -239,6 +247,14 @@ void CheckCardNoIsFree(const QString& cardNo, int cardId, TDatabase& database) {
   if (const std::optional<QString> former =
           FirstValue(database, kRetiredCardNo, {MakeParam("CardNo", cardNo)}))
     throw CardNoRetired(cardNo, *former);
+}
+
+bool CardPasswordMatches(const QString& stored, const QString& typed) {
+  return TPasswordHash::Matches(typed, stored);
+}
+
+QString CardPasswordToStore(const QString& password, TPasswordCost cost) {
+  return TPasswordHash::IsHash(password) ? password : TPasswordHash::ForStorage(password, cost);
 }
 
 QStringList CardTypeNames() {
@@ -452,9 +468,13 @@ std::unique_ptr<IPageReader> TMemberSet::ReadWhole() {
 
 bool TMemberSet::Save(RMember& member, TDatabase& database) {
   const TRecordDescription<RMember>& record = MemberRecord();
+  // Before the transaction: hashing takes a while, and the key's lock would keep the other
+  // counters waiting meanwhile.
+  const QString passWd = CardPasswordToStore(member.PassWd);
   RMember written;
   const bool saved = RunInTransaction(database, [&] {
     written = member;
+    written.PassWd = passWd;
     const bool inserting = written.MemberId <= 0;
     if (inserting) {
       // A member and its card share one key.
@@ -477,6 +497,16 @@ bool TMemberSet::Save(RMember& member, TDatabase& database) {
   });
   if (saved) member = written;
   return saved;
+}
+
+bool TMemberSet::CheckPassword(int cardId, const QString& typed, TDatabase& database) {
+  const std::optional<QString> stored =
+      FirstValue(database, kCardPassword, {MakeParam("Id", cardId)});
+  if (!stored || !CardPasswordMatches(*stored, typed)) return false;
+  if (TPasswordHash::NeedsRehash(*stored))
+    database.Execute(kRehashCardPassword, {MakeParam("PassWd", TPasswordHash::Make(typed)),
+                                           MakeParam("Id", cardId), MakeParam("Checked", *stored)});
+  return true;
 }
 
 bool TMemberSet::Delete(int memberId, TDatabase& database) {
@@ -555,6 +585,7 @@ bool TMemberInserts::Insert(RMember& member) {
   RMember written = member;
   written.MemberId = nextKey_;
   written.CardId = nextKey_;
+  written.PassWd = CardPasswordToStore(member.PassWd, TPasswordCost::Bulk);
   if (!member_->Insert(written, written.MemberId) || !card_->Insert(written, written.CardId) ||
       !InsertOpeningBalance(written) || !InsertOpeningPoints(written))
     return false;

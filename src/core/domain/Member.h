@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/base/Money.h"
+#include "core/base/PasswordHash.h"
 #include "core/db/PagedList.h"
 #include "core/db/RecordSet.h"
 #include "core/domain/ListSet.h"
@@ -19,6 +20,8 @@ struct RMember {
   QString TypeName;  // display only
   bool ValidIf = false;
   int TypeId = 0;
+  // The card's password as stored (a digest, or the typed text an older version kept), or a new
+  // password as typed; empty: none. See CardPasswordToStore.
   QString PassWd;
   std::optional<TMoney> InitFund;
   std::optional<int> InitPoint;
@@ -57,6 +60,20 @@ QString ValidityName(bool valid);
 // up when it was replaced after a loss; an empty number is never refused.
 void CheckCardNoIsFree(const QString& cardNo, int cardId, TDatabase& database);
 
+// Card passwords. The cards table keeps a password as a digest (TPasswordHash), or as the typed
+// text where an older version stored it so; empty means the card has no password. A typed
+// password has at most kCardPasswordLength characters, fewer than any digest has, so a text in
+// digest form is always one stored before and never a password.
+inline constexpr int kCardPasswordLength = 50;
+// Whether the typed password is the card's: a digest is verified, an older plain entry must equal
+// the typed text exactly. A card without a password matches only an empty entry.
+bool CardPasswordMatches(const QString& stored, const QString& typed);
+// What to store for a card's password as a record to save holds it: a digest stays as it is, byte
+// for byte; a password as typed, or an older plain entry, becomes a new digest of the given cost;
+// empty stays empty.
+QString CardPasswordToStore(const QString& password,
+                            TPasswordCost cost = TPasswordCost::Interactive);
+
 // How many members the counter's lists read at a time: a screenful and more.
 inline constexpr int kMemberPageSize = 200;
 
@@ -71,8 +88,14 @@ class TMemberSet : public TListSet<RMember, TMemberWhere>, public IPagedList {
 
   // Inserts (MemberId 0 or less, giving the record its keys) or updates a member with its card.
   // False when a row to update is gone; a database error, or a card number that another card
-  // holds, is raised after the rollback. The record takes its keys only when it was stored.
+  // holds, is raised after the rollback. The record takes its keys only when it was stored, and
+  // then holds the card password as stored (CardPasswordToStore).
   static bool Save(RMember& member, TDatabase& database = DefaultDatabase());
+  // Whether the typed password is the password of the card. A stored text that matches but is
+  // not a digest of the current cost (an older plain entry, an import's bulk digest) is replaced
+  // by one. False for a card that is not there.
+  static bool CheckPassword(int cardId, const QString& typed,
+                            TDatabase& database = DefaultDatabase());
   // False when the member has no card or no row.
   static bool Delete(int memberId, TDatabase& database = DefaultDatabase());
   static bool LoadById(int memberId, RMember& member, TDatabase& database = DefaultDatabase());
@@ -152,7 +175,8 @@ class TMemberSet : public TListSet<RMember, TMemberWhere>, public IPagedList {
 // the inserts began and the ones inserted since, and the statements are prepared once. A member
 // that comes with a balance (a shop moving in) gets an opening top-up of that amount, noted
 // "期初余额", dated today and handled by the given operator, and its card the balance that the
-// totals rule gives.
+// totals rule gives. A card password is stored as a bulk digest (TPasswordCost::Bulk), which its
+// first successful check (CheckPassword) replaces by one of the full cost.
 class TMemberInserts {
  public:
   explicit TMemberInserts(TDatabase& database = DefaultDatabase(),

@@ -30,6 +30,8 @@ struct TColumnLook {
   bool Written = true;
   // An optional value that reads an empty field as zero rather than as empty.
   bool EmptyAsZero = false;
+  // Never handed out by the list's commands (TField::Secret).
+  bool Secret = false;
 };
 
 namespace record_values {
@@ -142,14 +144,17 @@ class TRecordDescription {
     for (const TColumn<R>& column : columns_) {
       if (!column.Look.Listed) continue;
       const QString label = QString::fromUtf8(column.Look.Label);
+      TField* field = nullptr;
       if (column.Look.Calculated)
-        set.DataSet()->AddCalculatedField(column.Type, column.Name, label, column.Look.Visible,
-                                          column.Look.Size);
+        field = set.DataSet()->AddCalculatedField(column.Type, column.Name, label,
+                                                  column.Look.Visible, column.Look.Size);
       else if constexpr (std::is_base_of_v<TQdClientDataSet, TSet>)
-        set.AddFieldDef(column.Type, column.Name, label, column.Look.Visible,
-                        column.Look.Size < 0 ? 0 : column.Look.Size);
+        field = set.AddFieldDef(column.Type, column.Name, label, column.Look.Visible,
+                                column.Look.Size < 0 ? 0 : column.Look.Size);
       else
-        set.AddField(column.Type, column.Name, label, column.Look.Visible, column.Look.Size);
+        field =
+            set.AddField(column.Type, column.Name, label, column.Look.Visible, column.Look.Size);
+      field->SetSecret(column.Look.Secret);
     }
   }
 

@@ -11,7 +11,8 @@ QList<TField*> TQuickFilter::TextFields(const TDataSet& dataSet, bool visibleOnl
     TField* field = dataSet.Field(i);
     const bool text =
         field->DataType() == TFieldType::String || field->DataType() == TFieldType::WideString;
-    if (text && !field->Calculated() && (field->Visible() || !visibleOnly)) fields << field;
+    if (text && !field->Calculated() && !field->Secret() && (field->Visible() || !visibleOnly))
+      fields << field;
   }
   return fields;
 }

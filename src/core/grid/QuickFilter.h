@@ -10,8 +10,8 @@ class TField;
 // "%", "_", "*" and "[" are literal characters, never wildcards or a broken expression.
 class TQuickFilter {
  public:
-  // The text fields (string or wide string, not calculated) that the grid's quick filter
-  // searches, in field order; only visible ones when asked.
+  // The text fields (string or wide string, neither calculated nor secret) that the grid's quick
+  // filter searches, in field order; only visible ones when asked.
   static QList<TField*> TextFields(const TDataSet& dataSet, bool visibleOnly);
   // Rows where any text field contains the text; empty for an empty text.
   static QString AnyFieldContains(const TDataSet& dataSet, const QString& text);

@@ -10,8 +10,8 @@ const QString kDescending = QStringLiteral("DESC");
 
 bool Sortable(const TField& field, bool includeHidden) {
   const TFieldType type = field.DataType();
-  return !field.Calculated() && type != TFieldType::Memo && type != TFieldType::Blob &&
-         (includeHidden || field.Visible());
+  return !field.Calculated() && !field.Secret() && type != TFieldType::Memo &&
+         type != TFieldType::Blob && (includeHidden || field.Visible());
 }
 
 // ASC or DESC, whatever the letter case; empty for any other word.

@@ -16,8 +16,8 @@ class TSortRows {
     QString Direction;
   };
 
-  // One row per data field that is no memo or blob, unsorted, in field order; hidden fields only
-  // when asked. A paged list offers the fields its database can order by.
+  // One row per data field that is no memo, blob or secret, unsorted, in field order; hidden fields
+  // only when asked. A paged list offers the fields its database can order by.
   void LoadFields(const TDataSet& dataSet, bool includeHidden);
 
   // Marks and orders the rows from a sort text: the sorted fields go to the top in their sort

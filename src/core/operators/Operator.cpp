@@ -2,9 +2,9 @@
 
 #include "core/base/Errors.h"
 #include "core/base/MessageBox.h"
+#include "core/base/PasswordHash.h"
 #include "core/db/RecordSet.h"
 #include "core/operators/PasswordDialog.h"
-#include "core/operators/PasswordHash.h"
 
 TOperator* gOperator = nullptr;
 

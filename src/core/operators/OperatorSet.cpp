@@ -1,9 +1,9 @@
 #include "core/operators/OperatorSet.h"
 
 #include "core/base/Errors.h"
+#include "core/base/PasswordHash.h"
 #include "core/base/Variants.h"
 #include "core/operators/Operator.h"
-#include "core/operators/PasswordHash.h"
 
 namespace {
 

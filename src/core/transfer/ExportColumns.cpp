@@ -17,7 +17,7 @@ TExportColumns VisibleExportColumns(const TDataSet& dataSet) {
   TExportColumns columns;
   for (int index = 0; index < dataSet.FieldCount(); ++index) {
     const TField* field = dataSet.Field(index);
-    if (field->Visible()) columns.append({index, field->DisplayLabel()});
+    if (field->Visible() && !field->Secret()) columns.append({index, field->DisplayLabel()});
   }
   return columns;
 }

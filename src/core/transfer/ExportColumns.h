@@ -18,7 +18,8 @@ struct TExportColumn {
 };
 using TExportColumns = QList<TExportColumn>;
 
-// Every visible field of the data set, in field order, captioned with its display label.
+// Every visible field of the data set but a secret one, in field order, captioned with its display
+// label.
 TExportColumns VisibleExportColumns(const TDataSet& dataSet);
 // The rows an export of the data set writes: the whole result of a paged list, else the rows.
 qint64 ExportRowCount(TDataSet& dataSet);

@@ -653,6 +653,8 @@ bool TMemberImporter::UpdateRow() {
   RMember member = WithMappedFields(Members(), stored, MappedFields());
   if (MappedFields().contains(QStringLiteral("CataName")))
     member.CataId = StoredCategory(member.CataName);
+  // At the import's cost, as for new members: the sheet's password, or the card's older plain one.
+  member.PassWd = CardPasswordToStore(member.PassWd, TPasswordCost::Bulk);
   return TMemberSet::Save(member, Database());
 }
 

@@ -172,7 +172,8 @@ class TImporter {
 // Members with their cards. New members start from the record given (the list's new member). A
 // balance in the sheet ("卡内余额") becomes the new card's opening top-up and its points
 // ("会员积分") an opening points adjustment, both by the given operator; a member stored already
-// keeps its balance and points when its row updates it.
+// keeps its balance and points when its row updates it. Card passwords ("密码") are stored as
+// bulk digests, replaced by full ones at their first check (TMemberSet::CheckPassword).
 class TMemberImporter : public TImporter {
  public:
   explicit TMemberImporter(const RMember& blank, TDatabase& database = DefaultDatabase(),

@@ -197,7 +197,8 @@ void TDataExporterFrm::FillLists() {
   lstChosen->clear();
   lstAvailable->clear();
   for (int index = 0; index < dataSet_.FieldCount(); ++index) {
-    if (dataSet_.IsShadowed(*dataSet_.Field(index))) continue;
+    const TField& field = *dataSet_.Field(index);
+    if (field.Secret() || dataSet_.IsShadowed(field)) continue;
     auto* item = new QListWidgetItem(dataSet_.Field(index)->DisplayLabel(), lstAvailable);
     item->setData(Qt::UserRole, index);
   }

@@ -16,7 +16,8 @@ class QStackedWidget;
 class TDataSet;
 
 // The export wizard "导出...": the operator chooses the columns and their order, then the format
-// and the file; OK checks the choices, writes the file and offers to open it.
+// and the file; OK checks the choices, writes the file and offers to open it. Every field is
+// offered, shown or hidden, except a secret one (a card's password).
 class TDataExporterFrm : public TaFrm {
   Q_OBJECT
  public:

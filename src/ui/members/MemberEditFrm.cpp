@@ -30,13 +30,14 @@ constexpr int kGroupButtonWidth = 32;
 
 enum TCardKind { ckDiscount = 0, ckDeposit = 1, ckTimely = 2 };
 
-// The password of a card kind whose two entries must agree.
-QString ReadPassword(const TqdEdit* password, const TqdEdit* again) {
+// The password of a card kind whose two entries must agree. Both left empty keep the password
+// the card has.
+QString ReadPassword(const TqdEdit* password, const TqdEdit* again, const QString& stored) {
   if (password->text() != again->text()) {
     ShowInfo(QStringLiteral("两次输入的密码不一致!"));
     Abort();
   }
-  return password->text();
+  return password->text().isEmpty() ? stored : password->text();
 }
 
 QVariant DateOrNull(const std::optional<QDateTime>& date) {
@@ -78,7 +79,7 @@ TqdEdit* NewEdit(QWidget* parent, const char* name, TEditType type = etFree, int
 }
 
 TqdEdit* NewPassword(QWidget* parent, const char* name) {
-  TqdEdit* edit = NewEdit(parent, name, etFree, 50);
+  TqdEdit* edit = NewEdit(parent, name, etFree, kCardPasswordLength);
   edit->setEchoMode(QLineEdit::Password);
   return edit;
 }
@@ -276,8 +277,13 @@ void TMemberEditFrm::ShowRecord(const RMember& member) {
   edtTel1->setText(member.Tel);
   edtEmail1->setText(member.Email);
   edtNotes1->SetText(member.Notes);
-  for (TqdEdit* password : {edtPasswd1, edtPasswd2, edtPasswd3, edtPasswd4})
-    password->setText(member.PassWd);
+  // The stored password is never shown: the entries are for a new one.
+  passWd_ = member.PassWd;
+  const QString hint = passWd_.isEmpty() ? QString() : QStringLiteral("已设置, 不修改请留空");
+  for (TqdEdit* password : {edtPasswd1, edtPasswd2, edtPasswd3, edtPasswd4}) {
+    password->clear();
+    password->setPlaceholderText(hint);
+  }
   ShowMoney(edtInitFund1, member.InitFund.value_or(TMoney()));
   ShowMoney(edtTimeFund1, member.TimeFund.value_or(TMoney()));
 }
@@ -319,12 +325,12 @@ RMember TMemberEditFrm::ReadRecord() const {
   member.Notes = edtNotes1->Text();
   switch (member.TypeId) {
     case ckDeposit:
-      member.PassWd = ReadPassword(edtPasswd3, edtPasswd4);
+      member.PassWd = ReadPassword(edtPasswd3, edtPasswd4, passWd_);
       member.InitFund = ReadMoney(edtInitFund1);
       member.TimeFund = TMoney();
       break;
     case ckTimely:
-      member.PassWd = ReadPassword(edtPasswd1, edtPasswd2);
+      member.PassWd = ReadPassword(edtPasswd1, edtPasswd2, passWd_);
       member.InitFund = TMoney();
       member.TimeFund = ReadMoney(edtTimeFund1);
       break;

@@ -17,7 +17,9 @@ class TValueComboBox;
 // The member editor: one member with the card, registered or changed together. "确定" reads the
 // entries and hands the member to the save handler; the editor closes only when that stored it,
 // otherwise it stays open with the operator's entries and the reason. The card kind of a saved
-// card cannot change; the three kinds differ in the password and amount entries shown.
+// card cannot change; the three kinds differ in the password and amount entries shown. The
+// password entries never show the card's password: left empty they keep it, a new password
+// typed twice replaces it.
 class TMemberEditFrm : public TADlgFrm {
   Q_OBJECT
  public:
@@ -88,6 +90,7 @@ class TMemberEditFrm : public TADlgFrm {
   // A saved card's kind, kept as it is stored even when the list has no item for it.
   int typeId_ = 0;
   QString typeName_;
+  QString passWd_;  // the card's password as stored
   RMember saved_;
 };
 

@@ -9,6 +9,8 @@
 #include "SilentPort.h"
 #include "TestDatabase.h"
 #include "core/app/Units.h"
+#include "core/base/Errors.h"
+#include "core/base/PasswordHash.h"
 #include "core/config/Company.h"
 #include "core/config/Configer.h"
 #include "core/config/KeyValue.h"
@@ -319,5 +321,27 @@ TEST_P(OlderDatabaseTest, NewDatabaseGivesNoRightsAtItsNextStart) {
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(OlderDatabaseTest);
+
+// A database whose card passwords were the typed texts: on PostgreSQL its column holds 50
+// characters, too few for a digest. SQLite keeps texts of any length in it already.
+TEST_P(OlderDatabaseTest, StartWidensTheCardPasswordColumnForDigestsKeepingTheOlderEntries) {
+  if (OnPostgres()) Db().Execute("alter table cards alter column PassWd type varchar(50)");
+  Db().Execute("insert into cards(Id, MemberId, PassWd) values(1, 1, 'Card#9876')");
+  const QString digest = TPasswordHash::Make("Card#9876");
+  ASSERT_GT(digest.size(), 50);
+  const QString update = "update cards set PassWd=:PassWd where Id=1";
+  if (OnPostgres()) {
+    EXPECT_TRUE(TSchema::Check(Db()).contains("表 cards 的列 PassWd 只能存 50 个字符, 应为 128 个"))
+        << TSchema::Check(Db()).join(" | ").toStdString();
+    EXPECT_THROW(Db().Execute(update, {MakeParam("PassWd", digest)}), EDatabaseError);
+  }
+
+  ASSERT_TRUE(PrepareDatabase(Db()));
+  EXPECT_TRUE(TSchema::Check(Db()).isEmpty()) << TSchema::Check(Db()).join(" | ").toStdString();
+  EXPECT_EQ(Scalar("select PassWd from cards where Id=1").toString(), "Card#9876");
+  Db().Execute(update, {MakeParam("PassWd", digest)});
+  EXPECT_EQ(Scalar("select PassWd from cards where Id=1").toString(), digest);
+  EXPECT_TRUE(TSchema::Upgrade(Db()).isEmpty());  // widened once
+}
 
 }  // namespace

@@ -56,12 +56,16 @@ class DataCopyTest : public DatabaseTest {
     first.InitFund = TMoney::FromCents(10);
     first.Notes = kNotes;
     first.CataId = drinks.Id;
+    first.PassWd = "Card#9876";
     ASSERT_TRUE(TMemberSet::Save(first, source_));
     RMember gone = Member("李四", "K002", "13900139000");
     ASSERT_TRUE(TMemberSet::Save(gone, source_));
     RMember third = Member("王五", "K003", QString());
     third.ValidIf = false;
     ASSERT_TRUE(TMemberSet::Save(third, source_));
+    // A card password as an older version stored it.
+    source_.Execute("update cards set PassWd='Old#5555' where Id=:Id",
+                    {MakeParam("Id", third.CardId)});
     // A gap in the keys stays a gap.
     ASSERT_TRUE(TMemberSet::Delete(gone.MemberId, source_));
     firstId_ = first.MemberId;
@@ -263,6 +267,12 @@ TEST_P(DataCopyTest, EveryTableArrivesEqualWithItsKeysAndTypes) {
   TDataCopy(Db(), backFile).Run();
   for (const TTableDef& table : tables)
     EXPECT_EQ(Rows(backFile, table), Rows(source_, table)) << table.Name.toStdString();
+
+  // Card passwords as they were stored: the digest checks, the older entry is still plain.
+  EXPECT_TRUE(TMemberSet::CheckPassword(firstId_, "Card#9876", Db()));
+  EXPECT_EQ(
+      VarToStr(Db().Scalar("select PassWd from cards where Id=:Id", {MakeParam("Id", thirdId_)})),
+      "Old#5555");
 
   // Keys as they were, and the next member follows the largest one.
   EXPECT_EQ(VarToInt(Db().Scalar("select count(*) from members where Id in (:A, :B)",

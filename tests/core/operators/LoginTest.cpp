@@ -4,9 +4,9 @@
 
 #include "PasswordEntries.h"
 #include "TestDatabase.h"
+#include "core/base/PasswordHash.h"
 #include "core/operators/Login.h"
 #include "core/operators/Operator.h"
-#include "core/operators/PasswordHash.h"
 
 namespace {
 

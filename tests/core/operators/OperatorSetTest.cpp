@@ -4,10 +4,10 @@
 
 #include "TestDatabase.h"
 #include "core/base/Errors.h"
+#include "core/base/PasswordHash.h"
 #include "core/db/RecordSet.h"
 #include "core/operators/Operator.h"
 #include "core/operators/OperatorSet.h"
-#include "core/operators/PasswordHash.h"
 
 namespace {
 

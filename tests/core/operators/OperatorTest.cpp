@@ -5,10 +5,10 @@
 #include "ScriptedMessageBox.h"
 #include "TestDatabase.h"
 #include "core/base/Errors.h"
+#include "core/base/PasswordHash.h"
 #include "core/db/RecordSet.h"
 #include "core/operators/Operator.h"
 #include "core/operators/PasswordDialog.h"
-#include "core/operators/PasswordHash.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "ImportFixtures.h"
 #include "ScriptedMessageBox.h"
 #include "core/base/Errors.h"
+#include "core/base/PasswordHash.h"
 #include "core/domain/Comcata.h"
 #include "core/lists/CatalogueLists.h"
 #include "core/lists/Lists.h"
@@ -387,6 +388,43 @@ TEST_P(ImportersTest, RowsOfStoredRecordsUpdateThemOrAreSkipped) {
   RGift half{0, "G9", "半个", 1, 12.5, ""};
   EXPECT_THROW(TGiftSet::Save(half), EError);
   EXPECT_EQ(Count("gifts"), 2);
+}
+
+// Card passwords of a sheet are stored as bulk digests, for new cards and for cards a row
+// updates; a card's older plain entry becomes one as well when a row updates the card.
+TEST_P(ImportersTest, CardPasswordsAreStoredAsDigestsThatCheck) {
+  const int typed = AddMember("老会员", "9001").CardId;
+  const int older = AddMember("老会员二", "9002").CardId;
+  for (const int card : {typed, older})
+    Db().Execute("update cards set PassWd='old#1' where Id=:Id", {MakeParam("Id", card)});
+  WriteCsv(File("passwords.csv"),
+           "卡号,会员姓名,密码\r\nC1,张三,Card#9876\r\nC2,李四,\r\n9001,老会员,New#2\r\n", false);
+  WriteCsv(File("names.csv"), "卡号,会员姓名\r\n9002,老会员改名\r\n", false);
+  for (const char* file : {"passwords.csv", "names.csv"}) {
+    TMemberImporter importer(NewMember());
+    FillAuto(importer, ReadFirstSheet(File(file)));
+    importer.SetExistingRows(TExistingRows::Update);
+    EXPECT_TRUE(importer.Check().isEmpty()) << file;
+    ASSERT_EQ(importer.Store(false), TImportOutcome::Stored) << file;
+  }
+  const struct {
+    QString cardNo;
+    QString password;  // empty: no password
+  } cases[] = {{"C1", "Card#9876"}, {"C2", ""}, {"9001", "New#2"}, {"9002", "old#1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cardNo.toStdString());
+    const RMember member = StoredMember(c.cardNo);
+    if (c.password.isEmpty()) {
+      EXPECT_EQ(member.PassWd, "");
+      continue;
+    }
+    EXPECT_TRUE(member.PassWd.startsWith("$argon2id$v=19$m=8,t=1,p=1$"))
+        << member.PassWd.toStdString();
+    EXPECT_TRUE(CardPasswordMatches(member.PassWd, c.password));
+    EXPECT_FALSE(CardPasswordMatches(member.PassWd, c.password + "x"));
+  }
+  EXPECT_FALSE(CardPasswordMatches(StoredMember("9001").PassWd, "old#1"));
+  EXPECT_EQ(StoredMember("9002").Name, "老会员改名");
 }
 
 TEST_P(ImportersTest, ListsReadTheirRowsAgainOnlyAfterAnImportThatStored) {

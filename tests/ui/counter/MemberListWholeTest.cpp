@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -9,7 +10,9 @@
 #include "ModalScript.h"
 #include "ReadBack.h"
 #include "ScriptedMessageBox.h"
+#include "core/base/PasswordHash.h"
 #include "core/db/Transaction.h"
+#include "core/grid/SortRows.h"
 #include "core/lists/Lists.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/grid/DataExporterFrm.h"
@@ -163,6 +166,37 @@ TEST_P(MemberListWholeTest, QuickFilterLooksThroughTheWholeResult) {
   EXPECT_EQ(List().DataSet()->RecordCount(), kMemberPageSize);
   grid->QuickFilter("");
   EXPECT_EQ(List().FoundCount(), kMembers);
+}
+
+// A card password, a digest or an older plain entry, is not handed out by the list's commands:
+// the export wizard does not offer it, the sort dialog neither, and the quick filter does not
+// look into it.
+TEST_P(MemberListWholeTest, CardPasswordsAreNeitherOfferedNorSearched) {
+  Db().Execute("update cards set PassWd=:PassWd where Id=1",
+               {MakeParam("PassWd", TPasswordHash::Make("Card#9876"))});
+  Db().Execute("update cards set PassWd='Old#5555' where Id=2");
+  TqdGridcx* grid = window->MemberGrid();
+  grid->QuickFilter("");
+  ASSERT_EQ(List().FoundCount(), kMembers);
+
+  {
+    TDataExporterFrm wizard(nullptr, *List().DataSet());
+    QStringList offered;
+    for (int row = 0; row < wizard.lstAvailable->count(); ++row)
+      offered << wizard.lstAvailable->item(row)->text();
+    EXPECT_TRUE(offered.contains("卡号"));
+    EXPECT_FALSE(offered.contains("密码")) << offered.join(' ').toStdString();
+    wizard.SetSelectedFields("卡号\n密码");
+    EXPECT_EQ(wizard.SelectedFields(), "卡号");
+  }
+  TSortRows sortable;
+  sortable.LoadFields(*List().DataSet(), true);
+  for (int row = 0; row < sortable.Count(); ++row) EXPECT_NE(sortable.Row(row).FieldName, "PassWd");
+
+  for (const QString& keyword : QStringList{"Old#5555", "argon2id", "Card#9876"}) {
+    grid->QuickFilter(keyword);
+    EXPECT_EQ(List().FoundCount(), 0) << keyword.toStdString();
+  }
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(MemberListWholeTest);

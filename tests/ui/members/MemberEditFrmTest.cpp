@@ -13,6 +13,7 @@
 #include "ScriptedMessageBox.h"
 #include "core/base/Clock.h"
 #include "core/base/Command.h"
+#include "core/base/PasswordHash.h"
 #include "core/domain/Comcata.h"
 #include "core/lists/Lists.h"
 #include "core/lists/Rates.h"
@@ -59,12 +60,21 @@ class MemberEditorTest : public DomainTest {
   }
   void Trigger(const char* action) { window->Action(action)->trigger(); }
   int Rows() const { return window->MemberList()->DataSet()->RecordCount(); }
+  // The password that a stored digest checks, among those the tests type; a text that is no
+  // digest shows after "plain:".
+  static QString PasswordOf(const QString& stored) {
+    if (stored.isEmpty()) return {};
+    if (!TPasswordHash::IsHash(stored)) return "plain:" + stored;
+    for (const char* typed : {"abc", "p1", "9", "x", "n2"})
+      if (CardPasswordMatches(stored, typed)) return typed;
+    return "?";
+  }
   // What a member's save decides: card, kind, password, amounts, points, rate, group, mobile.
   static QStringList Entries(const RMember& m) {
     return {m.CardNo,
             m.Name,
             QString::number(m.TypeId),
-            m.PassWd,
+            PasswordOf(m.PassWd),
             m.InitFund ? m.InitFund->ToString() : QString("-"),
             m.TimeFund ? m.TimeFund->ToString() : QString("-"),
             QString::number(m.InitPoint.value_or(0)),
@@ -119,7 +129,8 @@ TEST_P(MemberEditorTest, MemberIsAddedChangedAndDeletedWithTheListInStep) {
   EXPECT_EQ(Listed(), newMember);
   EXPECT_EQ(window->MemberList()->FieldByName("TypeName")->AsString(), "储值卡");
 
-  // The imported member: its group and password show, its card kind is fixed.
+  // The imported member: its group shows, its password is said to be set but not shown, its
+  // card kind is fixed.
   ASSERT_TRUE(window->MemberList()->DataSet()->Locate("MemberId", {zhang.MemberId}));
   auto* grid = window->pnlMemberList1->findChild<TqdGridcx*>();
   ASSERT_NE(grid, nullptr);
@@ -129,16 +140,19 @@ TEST_P(MemberEditorTest, MemberIsAddedChangedAndDeletedWithTheListInStep) {
              EXPECT_EQ(form.pnlCardtype1->currentWidget(), form.pnlDeposit1);
              EXPECT_FALSE(form.edtCardtype1->isEnabled());
              for (TqdEdit* password :
-                  {form.edtPasswd1, form.edtPasswd2, form.edtPasswd3, form.edtPasswd4})
-               EXPECT_EQ(password->text(), "p1") << password->objectName().toStdString();
+                  {form.edtPasswd1, form.edtPasswd2, form.edtPasswd3, form.edtPasswd4}) {
+               EXPECT_EQ(password->text(), "") << password->objectName().toStdString();
+               EXPECT_EQ(password->placeholderText(), "已设置, 不修改请留空");
+             }
              EXPECT_EQ(form.edtCata1->text(), "VIP");
              form.edtMobile1->setText("13900002222");
              form.OkBtn1->click();
            }},
            [&] { grid->OnDblClick(grid); });
+  // The group stays; the password too, its older plain entry now a digest.
   const QStringList changed = {
       "A001", "张三", "1", "p1", "0.00", "0.00", "0", "1", QString::number(vip.Id), "13900002222"};
-  EXPECT_EQ(Stored(zhang.MemberId), changed);  // the group stays
+  EXPECT_EQ(Stored(zhang.MemberId), changed);
   EXPECT_EQ(Listed(), changed);
   EXPECT_EQ(window->MemberList()->FieldByName("CataName")->AsString(), "VIP");
   EXPECT_EQ(Rows(), 2);
@@ -179,6 +193,53 @@ TEST_P(MemberEditorTest, NewMemberAtTheCounterIsShownWithTheGroupPicked) {
   EXPECT_EQ(window->focusWidget(), window->edtMemberPickKey1);
   EXPECT_EQ(Stored(2), QStringList({"C100", "王五", "2", "9", "0.00", "300.00", "0", "1",
                                     QString::number(vip.Id), ""}));
+}
+
+// The password entries of a card with a password stay empty: left so they keep the stored
+// digest as it is, and the editor closes without asking; typed twice they replace it.
+TEST_P(MemberEditorTest, UntouchedPasswordEntriesKeepThePasswordAndTypedOnesReplaceIt) {
+  RMember withDigest = zhang;
+  withDigest.PassWd = "p1";
+  ASSERT_TRUE(TMemberSet::Save(withDigest));
+  const QString digest = withDigest.PassWd;
+  ASSERT_TRUE(TPasswordHash::IsHash(digest));
+  const auto storedPassword = [&] {
+    return Scalar("select PassWd from cards where Id=:Id", {MakeParam("Id", zhang.CardId)})
+        .toString();
+  };
+  window->ShowMemberPanel();
+  ASSERT_TRUE(window->MemberList()->DataSet()->Locate("MemberId", {zhang.MemberId}));
+  const auto edit = [&](const std::function<void(TMemberEditFrm&)>& operatorAtTheForm) {
+    AtScreen({[&](QDialog& dialog) { operatorAtTheForm(Form<TMemberEditFrm>(dialog)); }},
+             [&] { Trigger("MemberEditAction1"); });
+  };
+
+  edit([&](TMemberEditFrm& form) {
+    EXPECT_EQ(form.edtPasswd3->text(), "");
+    EXPECT_EQ(form.edtPasswd3->placeholderText(), "已设置, 不修改请留空");
+    EXPECT_FALSE(form.HasUnsavedChanges());
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+  });
+  EXPECT_TRUE(messages->Boxes.isEmpty()) << messages->LastText().toStdString();
+
+  edit([&](TMemberEditFrm& form) {
+    form.edtMobile1->setText("13900002222");
+    form.OkBtn1->click();
+  });
+  EXPECT_EQ(storedPassword(), digest);
+  EXPECT_EQ(Listed()[3], "p1");
+
+  edit([&](TMemberEditFrm& form) {
+    form.edtPasswd3->setText("n2");
+    EXPECT_TRUE(form.HasUnsavedChanges());
+    form.edtPasswd4->setText("n2");
+    form.OkBtn1->click();
+  });
+  EXPECT_NE(storedPassword(), digest);
+  EXPECT_EQ(PasswordOf(storedPassword()), "n2");
+  EXPECT_EQ(Listed()[3], "n2");
+  EXPECT_TRUE(messages->Boxes.isEmpty()) << messages->LastText().toStdString();
 }
 
 // A birthday typed on the keyboard ticks its box and is stored; Space takes it back.

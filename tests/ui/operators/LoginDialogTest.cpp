@@ -11,11 +11,11 @@
 #include "ModalScript.h"
 #include "ScriptedMessageBox.h"
 #include "TestDatabase.h"
+#include "core/base/PasswordHash.h"
 #include "core/base/Product.h"
 #include "core/config/Configer.h"
 #include "core/operators/Login.h"
 #include "core/operators/Operator.h"
-#include "core/operators/PasswordHash.h"
 #include "ui/operators/LoginFrm.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "ModalScript.h"
 #include "ScriptedMessageBox.h"
 #include "TestDatabase.h"
+#include "core/base/PasswordHash.h"
 #include "core/operators/Operator.h"
-#include "core/operators/PasswordHash.h"
 #include "ui/operators/LoginFrm.h"
 #include "ui/operators/SuperUserPasswordFrm.h"
 

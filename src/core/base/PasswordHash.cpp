@@ -1,4 +1,4 @@
-#include "core/operators/PasswordHash.h"
+#include "core/base/PasswordHash.h"
 
 #include <sodium.h>
 
@@ -17,6 +17,8 @@ constexpr size_t kArgonMemoryBytes = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE
 static_assert(TPasswordHash::kMaxArgonPasses == 4 * kArgonPasses);
 static_assert(TPasswordHash::kMaxArgonMemoryKiB == 4 * kArgonMemoryBytes / 1024);
 static_assert(TPasswordHash::kMaxArgonWork == 4 * kArgonPasses * kArgonMemoryBytes / 1024);
+constexpr unsigned long long kBulkArgonPasses = crypto_pwhash_argon2id_OPSLIMIT_MIN;
+constexpr size_t kBulkArgonMemoryBytes = crypto_pwhash_argon2id_MEMLIMIT_MIN;
 
 constexpr char kPbkdf2Scheme[] = "pbkdf2-sha256";
 constexpr int kPbkdf2DigestBytes = 32;
@@ -116,13 +118,15 @@ bool VerifyPbkdf2(const QString& password, const TPbkdf2Entry& entry) {
 
 }  // namespace
 
-QString TPasswordHash::Make(const QString& password) {
+QString TPasswordHash::Make(const QString& password, TPasswordCost cost) {
   EnsureSodium();
   const QByteArray bytes = password.toUtf8();
+  const bool bulk = cost == TPasswordCost::Bulk;
   char entry[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_argon2id_str(entry, bytes.constData(),
-                                 static_cast<unsigned long long>(bytes.size()), kArgonPasses,
-                                 kArgonMemoryBytes) != 0)
+                                 static_cast<unsigned long long>(bytes.size()),
+                                 bulk ? kBulkArgonPasses : kArgonPasses,
+                                 bulk ? kBulkArgonMemoryBytes : kArgonMemoryBytes) != 0)
     throw EError(QStringLiteral("内存不足,无法加密密码,密码未保存."));
   return QString::fromLatin1(entry);
 }
@@ -146,8 +150,8 @@ bool TPasswordHash::NeedsRehash(const QString& stored) {
                                                  kArgonMemoryBytes) != 0;
 }
 
-QString TPasswordHash::ForStorage(const QString& password) {
-  return password.isEmpty() ? QString() : Make(password);
+QString TPasswordHash::ForStorage(const QString& password, TPasswordCost cost) {
+  return password.isEmpty() ? QString() : Make(password, cost);
 }
 
 bool TPasswordHash::Matches(const QString& password, const QString& stored) {

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "PasswordEntries.h"
-#include "core/operators/PasswordHash.h"
+#include "core/base/PasswordHash.h"
 
 namespace {
 
@@ -23,6 +23,21 @@ TEST(PasswordHashTest, NewDigestIsASaltedArgon2idStringThatVerifiesOnlyTheSamePa
     EXPECT_FALSE(TPasswordHash::Verify("Geheim密码 ", stored));
     EXPECT_FALSE(TPasswordHash::Verify("", stored));
   }
+}
+
+TEST(PasswordHashTest, BulkDigestIsSaltedChecksLikeAnyOtherAndAsksToBeWrittenAgain) {
+  const QString first = TPasswordHash::Make("Geheim密码", TPasswordCost::Bulk);
+  const QString second = TPasswordHash::ForStorage("Geheim密码", TPasswordCost::Bulk);
+  EXPECT_NE(first, second);
+  for (const QString& stored : {first, second}) {
+    EXPECT_TRUE(stored.startsWith("$argon2id$v=19$m=8,t=1,p=1$")) << stored.toStdString();
+    EXPECT_TRUE(TPasswordHash::IsHash(stored));
+    EXPECT_TRUE(TPasswordHash::Matches("Geheim密码", stored));
+    EXPECT_FALSE(TPasswordHash::Matches("geheim密码", stored));
+    EXPECT_FALSE(TPasswordHash::Matches(stored, stored));
+    EXPECT_TRUE(TPasswordHash::NeedsRehash(stored));
+  }
+  EXPECT_EQ(TPasswordHash::ForStorage("", TPasswordCost::Bulk), "");
 }
 
 TEST(PasswordHashTest, OlderFormsStillCheckAndAskToBeWrittenAgain) {
