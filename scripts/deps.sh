@@ -19,6 +19,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
   poppler-utils sqlite3 unzip python3
   postgresql
+  # The encrypted-connection tests make their server's certificates (tests/support/ThrowawayServer).
+  openssl
 )
 
 wanted=("${build_packages[@]}")
