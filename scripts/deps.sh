@@ -14,11 +14,18 @@ build_packages=(
   # Qt Charts' CMake package needs Qt OpenGL's, which Debian ships apart from qt6-base-dev.
   qt6-charts-dev libqt6opengl6-dev
   fonts-wqy-microhei qt6-translations-l10n
+  # The servers' passwords go to the desktop's Secret Service through QtKeychain, which loads
+  # libsecret when it runs.
+  qtkeychain-qt6-dev libqt6keychain1 libsecret-1-0
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
   poppler-utils sqlite3 unzip python3
   postgresql
+  # The encrypted-connection tests make their server's certificates (tests/support/ThrowawayServer).
+  openssl
+  # The keychain tests run a Secret Service on a session bus of their own (with-keyring.sh).
+  dbus-daemon gnome-keyring
 )
 
 wanted=("${build_packages[@]}")

@@ -8,6 +8,7 @@
 #include "core/base/Formats.h"
 #include "core/base/Product.h"
 #include "core/base/Variants.h"
+#include "core/config/SecretStore.h"
 #include "core/db/RecordSet.h"
 #include "core/db/Schema.h"
 
@@ -103,6 +104,9 @@ int RunAllTests(int argc, char** argv) {
   // The faults the tests provoke are logged beside the run, not in the build folder.
   QTemporaryDir logDir;
   TFaultLog::SetFilePath(logDir.filePath(TFaultLog::FileName()));
+  // No test touches the keyring of the desktop it runs on.
+  static TNoSecretStore noSecretStore;
+  InstallSecretStore(&noSecretStore);
   testing::InitGoogleTest(&argc, argv);
   testing::AddGlobalTestEnvironment(NewPostgresCleanup());
   return RUN_ALL_TESTS();

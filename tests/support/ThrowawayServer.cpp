@@ -33,7 +33,8 @@ int FreePort() {
 
 }  // namespace
 
-TThrowawayServer::TThrowawayServer() : bin_(ServerBinaries()) {
+TThrowawayServer::TThrowawayServer(TServerEncryption encryption)
+    : bin_(ServerBinaries()), encryption_(encryption) {
   if (bin_.isEmpty() || !dir_.isValid()) {
     failure_ = "no PostgreSQL server programs";
     return;
@@ -43,6 +44,7 @@ TThrowawayServer::TThrowawayServer() : bin_(ServerBinaries()) {
   if (!Run(bin_ + "/initdb", {"-D", dir_.path() + "/data", "-U", "postgres", "--auth=trust",
                               "--encoding=UTF8", "--locale=C.UTF-8"}))
     return;
+  if (encryption_ == TServerEncryption::Certificate && !MakeCertificates()) return;
   port_ = FreePort();
   Start();
 }
@@ -52,18 +54,57 @@ TThrowawayServer::~TThrowawayServer() {
 }
 
 QString TThrowawayServer::ConnectionString() const {
+  return ConnectionString("127.0.0.1", QString());
+}
+
+QString TThrowawayServer::ConnectionString(const QString& host,
+                                           const QString& encryptionKeys) const {
   return QString(
-             "Provider=PostgreSQL;Data Source=127.0.0.1;Port=%1;Initial Catalog=postgres;"
+             "Provider=PostgreSQL;Data Source=%1;Port=%2;Initial Catalog=postgres;%3"
              "User ID=postgres;Password=;")
-      .arg(port_);
+      .arg(host)
+      .arg(port_)
+      .arg(encryptionKeys);
+}
+
+bool TThrowawayServer::MakeCertificates() {
+  const auto authority = [this](const QString& name, const QString& commonName) {
+    return Run("openssl",
+               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                "-nodes", "-days", "2", "-subj", "/CN=" + commonName, "-keyout", name + ".key",
+                "-out", name + ".crt", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                "keyUsage=critical,keyCertSign"});
+  };
+  QFile extensions(dir_.filePath("server.ext"));
+  if (!extensions.open(QIODevice::WriteOnly) ||
+      extensions.write("subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                       "extendedKeyUsage=serverAuth\n") < 0) {
+    failure_ = "cannot write server.ext";
+    return false;
+  }
+  extensions.close();
+  return authority("ca", "Harmoz test CA") && authority("other-ca", "Harmoz other test CA") &&
+         Run("openssl",
+             {"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+              "-subj", "/CN=localhost", "-keyout", "server.key", "-out", "server.csr"}) &&
+         Run("openssl",
+             {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+              "-CAcreateserial", "-days", "2", "-extfile", "server.ext", "-out", "server.crt"}) &&
+         // The server refuses a key that others may read.
+         QFile::setPermissions(dir_.filePath("server.key"),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TThrowawayServer::Start() {
-  running_ = PgCtl({"start", "-w", "-l", dir_.path() + "/server.log", "-o",
-                    QString("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
-                            "-c synchronous_commit=off -c full_page_writes=off")
+  QString options = QString(
+                        "-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+                        "-c synchronous_commit=off -c full_page_writes=off")
                         .arg(port_)
-                        .arg(dir_.path())});
+                        .arg(dir_.path());
+  if (encryption_ == TServerEncryption::Certificate)
+    options += QString(" -c ssl=on -c ssl_cert_file=%1/server.crt -c ssl_key_file=%1/server.key")
+                   .arg(dir_.path());
+  running_ = PgCtl({"start", "-w", "-l", dir_.path() + "/server.log", "-o", options});
 }
 
 void TThrowawayServer::Stop() {

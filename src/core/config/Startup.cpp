@@ -32,6 +32,17 @@ bool Refuse(TDatabase& database, const QString& reason) {
   return false;
 }
 
+// A server password that the keychain keeps but did not give: the operator is told why, and the
+// connection dialog that follows takes the password again.
+bool PasswordMissing(const TConfiger& configer) {
+  const QString problem = configer.PasswordProblem();
+  if (problem.isEmpty()) return false;
+  gDatabase->SetConnected(false);
+  ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1\r\n请在数据库连接参数中重新输入密码.")
+               .arg(problem));
+  return true;
+}
+
 bool ConnectTo(const TConfiger& configer, const QString& connectionString) {
   const bool onDefaultFile = configer.providerIdx == kProviderEmbedded && configer.defaultCon;
   if (onDefaultFile && !QFileInfo::exists(TConfiger::DefaultDataFile())) {
@@ -75,11 +86,13 @@ bool PrepareDatabase(TDatabase& database) {
 
 bool ConnectConfiguredDatabase() {
   TConfiger configer;
+  if (PasswordMissing(configer)) return false;
   return ConnectTo(configer, configer.GetConnectionString());
 }
 
 bool ConnectConfiguredDatabase(TServerProbe& probe) {
   TConfiger configer;
+  if (PasswordMissing(configer)) return false;
   const QString connectionString = configer.GetConnectionString();
   const TServerAddress server = ServerAddressOf(connectionString);
   if (!server.IsEmpty()) {

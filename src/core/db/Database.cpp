@@ -16,6 +16,7 @@
 #include "core/base/Money.h"
 #include "core/base/ServerAliases.h"
 #include "core/db/BusyRetry.h"
+#include "core/db/PgEncryption.h"
 #include "core/db/ServerLink.h"
 #include "core/db/ServerWait.h"
 #include "core/db/SqliteRows.h"
@@ -293,6 +294,7 @@ void TDatabase::Open() {
           QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gBusyTimeoutMilliseconds.load()));
       break;
     case TDatabaseKind::PostgreSQL: {
+      const QString encryption = TPgEncryption::Of(connectionString_).ConnectOptions();
       handle_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
       handle_.setHostName(source);
       const QString port = GetConnectionProperty("Port");
@@ -304,12 +306,14 @@ void TDatabase::Open() {
       // driver writes bound values as literals and reads this setting once, when connecting.
       // A statement that runs too long, or waits too long for another counter's lock, is ended
       // by the server instead of freezing the counter (a lock wait then counts as busy).
-      handle_.setConnectOptions(
-          QStringLiteral("connect_timeout=%1;options='-c standard_conforming_strings=on "
-                         "-c statement_timeout=%2s -c lock_timeout=%3s'")
-              .arg(kConnectTimeoutSeconds)
-              .arg(StatementTimeoutSeconds())
-              .arg(kLockTimeoutSeconds));
+      QString options = QStringLiteral(
+                            "connect_timeout=%1;options='-c standard_conforming_strings=on "
+                            "-c statement_timeout=%2s -c lock_timeout=%3s'")
+                            .arg(kConnectTimeoutSeconds)
+                            .arg(StatementTimeoutSeconds())
+                            .arg(kLockTimeoutSeconds);
+      if (!encryption.isEmpty()) options += u';' + encryption;
+      handle_.setConnectOptions(options);
       break;
     }
     case TDatabaseKind::SqlServer:

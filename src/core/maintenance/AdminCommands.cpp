@@ -208,8 +208,15 @@ int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream&
       return 2;
     }
   }
-  const QString given =
-      parsed->Rest.isEmpty() ? TConfiger().GetConnectionString() : parsed->Rest.first();
+  QString given;
+  if (parsed->Rest.isEmpty()) {
+    TConfiger configer;
+    given = configer.GetConnectionString();
+    // The password is then asked for as for a connection string given without one.
+    if (!configer.PasswordProblem().isEmpty()) err << configer.PasswordProblem() << Qt::endl;
+  } else {
+    given = parsed->Rest.first();
+  }
   try {
     const QString connectionString = WithServerPassword(given, passwords);
     // A new embedded file is created with the schema; init on it is then done.
@@ -231,7 +238,7 @@ int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     err << "失败: " << error.Message() << Qt::endl << error.ProviderMessage() << Qt::endl;
     return 2;
   } catch (const EError& error) {
-    err << "失败: " << error.Message() << Qt::endl;
+    err << "失败: " << ForTerminal(error.Message()) << Qt::endl;
     return 2;
   }
 }

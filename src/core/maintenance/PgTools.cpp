@@ -14,6 +14,7 @@
 #include "core/base/FileRename.h"
 #include "core/base/Variants.h"
 #include "core/db/Database.h"
+#include "core/db/PgEncryption.h"
 
 namespace {
 
@@ -45,11 +46,25 @@ QStringList ConnectionArguments(const TDatabase& database) {
   return arguments;
 }
 
-QProcessEnvironment ToolEnvironment(const QString& password) {
+// What the tool connects with besides its arguments: the password and the encryption of the
+// connection, both through the environment.
+struct TToolConnection {
+  QString Password;
+  TPgEncryption Encryption;
+};
+
+TToolConnection ToolConnection(const TDatabase& database) {
+  return {database.GetConnectionProperty("Password"),
+          TPgEncryption::Of(database.ConnectionString())};
+}
+
+QProcessEnvironment ToolEnvironment(const TToolConnection& connection) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("PGPASSWORD"));
-  if (!password.isEmpty()) environment.insert(QStringLiteral("PGPASSWORD"), password);
+  if (!connection.Password.isEmpty())
+    environment.insert(QStringLiteral("PGPASSWORD"), connection.Password);
   environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(kConnectTimeoutSeconds));
+  connection.Encryption.AddToEnvironment(environment);
   return environment;
 }
 
@@ -60,12 +75,12 @@ QString ToolFailure(const QString& program, const QString& errors) {
   return DatabaseMessageForOperator(errors);
 }
 
-TToolRun RunTool(const QString& program, const QStringList& arguments, const QString& password,
-                 const TBackupProgress& progress) {
+TToolRun RunTool(const QString& program, const QStringList& arguments,
+                 const TToolConnection& connection, const TBackupProgress& progress) {
   const QString path = TPgTools::Find(program);
   if (path.isEmpty()) throw EError(MissingToolMessage(program));
   QProcess process;
-  process.setProcessEnvironment(ToolEnvironment(password));
+  process.setProcessEnvironment(ToolEnvironment(connection));
   process.start(path, arguments);
   if (!process.waitForStarted()) throw EError(MissingToolMessage(program));
   while (!process.waitForFinished(kPollMilliseconds))
@@ -112,8 +127,8 @@ void TPgTools::Dump(const TDatabase& database, const QString& file,
   QStringList arguments{QStringLiteral("--format=custom"),
                         QStringLiteral("--file=%1").arg(partial)};
   arguments << ConnectionArguments(database);
-  const TToolRun run = RunTool(QStringLiteral("pg_dump"), arguments,
-                               database.GetConnectionProperty("Password"), progress);
+  const TToolRun run =
+      RunTool(QStringLiteral("pg_dump"), arguments, ToolConnection(database), progress);
   if (run.ExitCode != 0) {
     RemoveFile(partial);
     throw EError(QStringLiteral("备份失败, 没有写成备份文件 %1.\r\n%2")
@@ -130,7 +145,7 @@ void TPgTools::Dump(const TDatabase& database, const QString& file,
 
 QStringList TPgTools::ArchiveTables(const QString& file) {
   const TToolRun run =
-      RunTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, QString(), {});
+      RunTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, {}, {});
   if (run.ExitCode != 0) {
     TFaultLog::Write(QStringLiteral("pg_restore 读不出备份文件 %1").arg(file), run.Errors);
     throw EError(
@@ -152,8 +167,8 @@ void TPgTools::Restore(const TDatabase& database, const QString& file,
                         QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
                         QStringLiteral("--exit-on-error")};
   arguments << ConnectionArguments(database) << file;
-  const TToolRun run = RunTool(QStringLiteral("pg_restore"), arguments,
-                               database.GetConnectionProperty("Password"), progress);
+  const TToolRun run =
+      RunTool(QStringLiteral("pg_restore"), arguments, ToolConnection(database), progress);
   if (run.ExitCode != 0)
     throw EError(QStringLiteral("恢复失败, 数据库仍是恢复之前的数据.\r\n%1")
                      .arg(ToolFailure(QStringLiteral("pg_restore"), run.Errors)));

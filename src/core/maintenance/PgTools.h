@@ -11,7 +11,8 @@ inline constexpr char kProgramFolderVariable[] = "HARMOZ_PG_BIN";
 
 // pg_dump and pg_restore for the PostgreSQL connection, run as child processes on this machine
 // with the connection's host, port, user and database. The password reaches them only through
-// the child's environment (PGPASSWORD), never on a command line that other users can read.
+// the child's environment (PGPASSWORD), never on a command line that other users can read; the
+// connection's encryption reaches them there too (PGSSLMODE, PGSSLROOTCERT).
 class TPgTools {
  public:
   // The program's full path: in the folder that HARMOZ_PG_BIN names when it is set (a client

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,18 +19,52 @@
 #include "core/base/Command.h"
 #include "core/base/MessageBox.h"
 #include "core/config/Startup.h"
+#include "core/db/PgEncryption.h"
 #include "core/maintenance/LocalDataImport.h"
 #include "ui/forms/FormLayout.h"
 #include "ui/forms/PubFrm.h"
 
 namespace {
 
-const QSize kClientSize(516, 368);
+const QSize kClientSize(516, 470);
 constexpr QMargins kMargins(20, 16, 20, 14);
 constexpr QMargins kPageMargins(8, 6, 8, 6);
 constexpr int kPortWidth = 60;
 constexpr int kShortWidth = 121;
 const QSize kButtonSize(75, 25);
+
+// The choices of 加密连接 in their order, the libpq mode each stands for, and what it does.
+struct TSslChoice {
+  const char* Caption;
+  const char* Mode;
+  const char* Note;
+};
+constexpr TSslChoice kSslChoices[] = {
+    {"不加密", kSslDisable, "不要求加密, 也不验证服务器; 只宜在可信的局域网中使用."},
+    {"加密", kSslRequire, "数据加密传送, 但不验证服务器的身份."},
+    {"加密并验证服务器", kSslVerifyFull, "数据加密传送, 并用所选 CA 证书验证服务器的证书和名称."},
+};
+constexpr int kSslVerifyIndex = 2;
+
+// The choice that shows a stored mode: the default of a file from before the setting shows as
+// 不加密, as do the modes that do not insist on encryption.
+int SslChoiceOf(const QString& mode) {
+  if (mode == QLatin1String(kSslVerifyFull)) return kSslVerifyIndex;
+  if (mode == QLatin1String(kSslRequire) || mode == QLatin1String("verify-ca")) return 1;
+  return 0;
+}
+
+QString PasswordPlaceText() {
+  return TConfiger::KeepsPasswordsInKeychain()
+             ? QStringLiteral("密码保存在系统钥匙串中.")
+             : QStringLiteral("密码以混淆形式保存在配置文件 cfg.ini 中.");
+}
+
+QLabel* NewNote(QWidget* page, const char* name) {
+  auto* label = new QLabel(page);
+  label->setObjectName(QLatin1String(name));
+  return label;
+}
 
 QPushButton* NewButton(const QString& caption, const char* name, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
@@ -133,6 +168,10 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent)
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TDBConfigFrm::ComboBox1Change);
   connect(jetDefaultCheckBox1, &QCheckBox::clicked, this, &TDBConfigFrm::jetDefaultCheckBox1Click);
   connect(jetFileButton1, &QPushButton::clicked, this, &TDBConfigFrm::jetFileButton1Click);
+  connect(pgSslComboBox1, &QComboBox::currentIndexChanged, this,
+          &TDBConfigFrm::pgSslComboBox1Change);
+  connect(pgSslRootCertButton1, &QPushButton::clicked, this,
+          &TDBConfigFrm::pgSslRootCertButton1Click);
 
   const QWidget* centre = parent ? parent->window() : nullptr;
   if (centre) {
@@ -203,6 +242,8 @@ void TDBConfigFrm::BuildSqlServerPage() {
   form.Row(QStringLiteral("数据库名"), mssqlDbEdit1);
   form.Row(QStringLiteral("登陆名"), mssqlUserEdit1);
   form.Row(QStringLiteral("密 码"), mssqlPwEdit1);
+  mssqlPwPlaceLabel1 = NewNote(page, "mssqlPwPlaceLabel1");
+  form.Row(mssqlPwPlaceLabel1);
   form.Row(CheckBox1);
   form.Stretch();
 }
@@ -245,6 +286,17 @@ void TDBConfigFrm::BuildPostgresPage() {
   pgUserEdit1 = NewEdit(page, "pgUserEdit1");
   pgPwEdit1 = NewEdit(page, "pgPwEdit1");
   pgPwEdit1->setEchoMode(QLineEdit::Password);
+  pgPwPlaceLabel1 = NewNote(page, "pgPwPlaceLabel1");
+  pgSslComboBox1 = new QComboBox(page);
+  pgSslComboBox1->setObjectName(QStringLiteral("pgSslComboBox1"));
+  for (const TSslChoice& choice : kSslChoices)
+    pgSslComboBox1->addItem(QString::fromUtf8(choice.Caption));
+  pgSslRootCertEdit1 = NewEdit(page, "pgSslRootCertEdit1");
+  pgSslRootCertEdit1->setPlaceholderText(QStringLiteral("签发服务器证书的 CA 证书文件"));
+  pgSslRootCertButton1 = new QPushButton(QStringLiteral("..."), page);
+  pgSslRootCertButton1->setObjectName(QStringLiteral("pgSslRootCertButton1"));
+  pgSslRootCertButton1->setAutoDefault(false);
+  pgSslNoteLabel1 = NewNote(page, "pgSslNoteLabel1");
   pgImportButton1 = new QPushButton(QStringLiteral("从本机数据导入"), page);
   pgImportButton1->setObjectName(QStringLiteral("pgImportButton1"));
   pgImportButton1->setAutoDefault(false);
@@ -257,6 +309,10 @@ void TDBConfigFrm::BuildPostgresPage() {
   form.Row(QStringLiteral("数据库名"), pgDbEdit1);
   form.Row(QStringLiteral("登陆名"), pgUserEdit1);
   form.Row(QStringLiteral("密 码"), pgPwEdit1);
+  form.Row(pgPwPlaceLabel1);
+  form.Row(QStringLiteral("加密连接"), pgSslComboBox1).Width(kShortWidth + 40);
+  form.Row(QStringLiteral("CA 证书"), pgSslRootCertEdit1).Then(pgSslRootCertButton1).Width(28);
+  form.Row(pgSslNoteLabel1);
   form.Row(pgImportButton1);
   form.Stretch();
 }
@@ -286,6 +342,12 @@ void TDBConfigFrm::ShowRecord() {
   pgDbEdit1->setText(c.pgDb);
   pgUserEdit1->setText(c.pgUser);
   pgPwEdit1->setText(c.pgPw);
+  pgSslComboBox1->setCurrentIndex(SslChoiceOf(c.pgSslMode));
+  pgSslRootCertEdit1->setText(c.pgSslRootCert);
+  pgSslComboBox1Change(pgSslComboBox1->currentIndex());
+  const QString place = PasswordPlaceText();
+  mssqlPwPlaceLabel1->setText(place);
+  pgPwPlaceLabel1->setText(place);
   jetDefaultCheckBox1->setChecked(c.defaultCon);
   jetDefaultCheckBox1Click();
   // A kind the dialog does not know shows the first one.
@@ -306,6 +368,10 @@ bool TDBConfigFrm::Button1Click() {
   if (ComboBox1->currentIndex() == kProviderSqlServer && !mssqlRead) wrong = mssqlPortEdit1;
   if (ComboBox1->currentIndex() == kProviderPostgres && !pgRead) wrong = pgPortEdit1;
   if (wrong) return ReadChosenPort(wrong, nullptr);
+  QString sslMode;
+  QString sslRootCert;
+  if (!ReadPgEncryption(ComboBox1->currentIndex() == kProviderPostgres, &sslMode, &sslRootCert))
+    return false;
   c.mssqlServer = mssqlServerEdit1->text();
   c.mssqlPort = mssqlPort;
   c.mssqlDb = mssqlDbEdit1->text();
@@ -322,10 +388,33 @@ bool TDBConfigFrm::Button1Click() {
   c.pgDb = pgDbEdit1->text();
   c.pgUser = pgUserEdit1->text();
   c.pgPw = pgPwEdit1->text();
+  c.pgSslMode = sslMode;
+  c.pgSslRootCert = sslRootCert;
   c.defaultCon = jetDefaultCheckBox1->isChecked();
   c.providerIdx = ComboBox1->currentIndex();
   c.Save();
+  // Saved all the same, the password in cfg.ini: the operator learns where it went.
+  if (!c.SaveWarning().isEmpty()) ShowInfo(c.SaveWarning());
   return true;
+}
+
+bool TDBConfigFrm::ReadPgEncryption(bool check, QString* mode, QString* rootCert) {
+  const int choice = pgSslComboBox1->currentIndex();
+  const QString stored = configer_->pgSslMode;
+  *mode = SslChoiceOf(stored) == choice ? stored : QString::fromLatin1(kSslChoices[choice].Mode);
+  *rootCert = choice == kSslVerifyIndex ? pgSslRootCertEdit1->text().trimmed() : QString();
+  if (!check || choice != kSslVerifyIndex) return true;
+  QString problem;
+  if (rootCert->isEmpty())
+    problem = QStringLiteral("验证服务器需要签发服务器证书的 CA 证书文件, 请选择.");
+  else if (!IsUsableCertificatePath(*rootCert))
+    problem = QStringLiteral("CA 证书文件的名称中不能有分号: %1").arg(*rootCert);
+  else if (!QFileInfo(*rootCert).isFile())
+    problem = QStringLiteral("CA 证书文件不存在: %1").arg(*rootCert);
+  if (problem.isEmpty()) return true;
+  ShowInfo(problem);
+  pgSslRootCertEdit1->setFocus();
+  return false;
 }
 
 bool TDBConfigFrm::ReadChosenPort(QLineEdit* edit, int* port) {
@@ -351,6 +440,7 @@ bool TDBConfigFrm::pgImportButton1Click() {
   c.pgDb = pgDbEdit1->text();
   c.pgUser = pgUserEdit1->text();
   c.pgPw = pgPwEdit1->text();
+  if (!ReadPgEncryption(true, &c.pgSslMode, &c.pgSslRootCert)) return false;
   TImportProgress progress(this);
   return ImportLocalData(PostgresConnectionString(c), progress.Callback());
 }
@@ -369,6 +459,21 @@ void TDBConfigFrm::jetDefaultCheckBox1Click() {
     colours.setColor(QPalette::Base, palette().color(custom ? QPalette::Base : QPalette::Button));
     edit->setPalette(colours);
   }
+}
+
+void TDBConfigFrm::pgSslComboBox1Change(int index) {
+  const bool verify = index == kSslVerifyIndex;
+  pgSslRootCertEdit1->setEnabled(verify);
+  pgSslRootCertButton1->setEnabled(verify);
+  if (index >= 0 && index < static_cast<int>(std::size(kSslChoices)))
+    pgSslNoteLabel1->setText(QString::fromUtf8(kSslChoices[index].Note));
+}
+
+void TDBConfigFrm::pgSslRootCertButton1Click() {
+  const QString file = QFileDialog::getOpenFileName(
+      this, QStringLiteral("选择 CA 证书文件"), pgSslRootCertEdit1->text(),
+      QStringLiteral("证书文件 (*.crt *.pem *.cer);;所有文件 (*)"));
+  if (!file.isEmpty()) pgSslRootCertEdit1->setText(file);
 }
 
 void TDBConfigFrm::jetFileButton1Click() {

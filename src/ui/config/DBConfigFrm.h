@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLayout;
 class QLineEdit;
 class QPushButton;
@@ -66,6 +67,15 @@ class TDBConfigFrm : public TaFrm {
   QLineEdit* pgDbEdit1;
   QLineEdit* pgUserEdit1;
   QLineEdit* pgPwEdit1;
+  // 加密连接: 不加密, 加密 (require), 加密并验证服务器 (verify-full with the CA file below).
+  QComboBox* pgSslComboBox1;
+  QLineEdit* pgSslRootCertEdit1;
+  QPushButton* pgSslRootCertButton1;
+  // What the chosen encryption does.
+  QLabel* pgSslNoteLabel1;
+  // Where the server passwords are kept, one line on each server's page.
+  QLabel* mssqlPwPlaceLabel1;
+  QLabel* pgPwPlaceLabel1;
   QPushButton* pgImportButton1;
   QPushButton* Button1;
   QPushButton* Button2;
@@ -79,6 +89,12 @@ class TDBConfigFrm : public TaFrm {
   void ComboBox1Change(int index);
   void jetDefaultCheckBox1Click();
   void jetFileButton1Click();
+  void pgSslComboBox1Change(int index);
+  void pgSslRootCertButton1Click();
+  // The encryption chosen on the PostgreSQL page: a stored mode that the choice shows stays as
+  // it is (a file from before the setting keeps libpq's default under 不加密). With check, false
+  // after telling the operator when verifying the server lacks a usable CA file.
+  bool ReadPgEncryption(bool check, QString* mode, QString* rootCert);
   QWidget* NewPage(const char* name);
   QLineEdit* NewEdit(QWidget* page, const char* name);
   // The port of the chosen kind's edit; false, after telling the operator, when it is no port.

@@ -3,21 +3,26 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 
+#include "FakeSecretStore.h"
 #include "FormKeys.h"
 #include "ModalScript.h"
 #include "ScriptedMessageBox.h"
 #include "TestDatabase.h"
+#include "ThrowawayServer.h"
 #include "core/app/Units.h"
+#include "core/base/IniFile.h"
 #include "core/base/Variants.h"
 #include "core/config/Configer.h"
 #include "core/config/Startup.h"
 #include "core/db/Database.h"
+#include "core/db/PgEncryption.h"
 #include "core/db/Schema.h"
 #include "core/domain/Charge.h"
 #include "core/domain/Member.h"
@@ -155,6 +160,144 @@ TEST_F(ConnectionDialogTest, DialogShowsTheStoredKindAndStartsWithoutSmartConnec
   EXPECT_EQ(dialog.ComboBox1->itemText(kProviderEmbedded), "SQLite 数据文件 (单机版)");
 }
 
+TEST_F(ConnectionDialogTest, EncryptionChoiceIsSavedAndAnEarlierFileKeepsItsDefault) {
+  const QString ca = home.File("ca.crt");
+  QFile(ca).open(QIODevice::WriteOnly);
+  const struct {
+    const char* stored;
+    int choice;
+    const char* saved;
+    const char* keys;  // in the saved connection string
+  } cases[] = {
+      // A file from before the setting under 不加密 stays as it was: libpq's default.
+      {"", 0, "", ""},
+      {"", 1, "require", "SSL Mode=require;"},
+      {"require", 0, "disable", "SSL Mode=disable;"},
+      {"", 2, "verify-full", "SSL Mode=verify-full;SSL Root Cert=CA;"},
+      {"verify-full", 2, "verify-full", "SSL Mode=verify-full;SSL Root Cert=CA;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " -> " + std::to_string(c.choice));
+    TConfiger configer;
+    configer.providerIdx = kProviderPostgres;
+    configer.pgServer = "db-host";
+    configer.pgSslMode = c.stored;
+    configer.pgSslRootCert = QString(c.stored) == "verify-full" ? ca : QString();
+    configer.Save();
+    TDBConfigFrm dialog;
+    dialog.ShowRecord();
+    dialog.pgSslComboBox1->setCurrentIndex(c.choice);
+    EXPECT_EQ(dialog.pgSslRootCertEdit1->isEnabled(), c.choice == 2);
+    EXPECT_EQ(dialog.pgSslRootCertButton1->isEnabled(), c.choice == 2);
+    EXPECT_FALSE(dialog.pgSslNoteLabel1->text().isEmpty());
+    if (c.choice == 2) dialog.pgSslRootCertEdit1->setText(ca);
+    ASSERT_TRUE(dialog.Button1Click());
+
+    TConfiger saved;
+    EXPECT_EQ(saved.pgSslMode, c.saved);
+    EXPECT_EQ(TIniFile(home.File("cfg.ini")).HasKey("db", "pgSslMode"), *c.saved != 0);
+    const QString connection = saved.GetConnectionString();
+    const QString keys = QString(c.keys).replace("CA", ca);
+    EXPECT_EQ(ConnectionStringProperty(connection, kSslModeKey), c.saved);
+    if (keys.isEmpty())
+      EXPECT_FALSE(connection.contains("SSL")) << connection.toStdString();
+    else
+      EXPECT_TRUE(connection.contains(";" + keys)) << connection.toStdString();
+  }
+  EXPECT_TRUE(messages->Boxes.isEmpty());
+}
+
+TEST_F(ConnectionDialogTest, VerifyingWithoutAUsableCaFileIsRefusedAndNothingIsSaved) {
+  ConfigureMissingDataFile();
+  const QByteArray before = ConfigBytes();
+  TDBConfigFrm dialog;
+  dialog.ShowRecord();
+  dialog.ComboBox1->setCurrentIndex(kProviderPostgres);
+  dialog.pgSslComboBox1->setCurrentIndex(2);
+  const struct {
+    QString file;
+    const char* message;
+  } cases[] = {
+      {"", "请选择"},
+      {home.File("nowhere.crt"), "CA 证书文件不存在"},
+      {home.File("a;b.crt"), "不能有分号"},
+  };
+  for (const auto& c : cases) {
+    dialog.pgSslRootCertEdit1->setText(c.file);
+    EXPECT_FALSE(dialog.Button1Click()) << c.file.toStdString();
+    EXPECT_TRUE(messages->LastText().contains(c.message)) << messages->LastText().toStdString();
+  }
+  EXPECT_EQ(ConfigBytes(), before);
+  // Another kind chosen: the unused page's choice is no reason to refuse.
+  dialog.ComboBox1->setCurrentIndex(kProviderEmbedded);
+  EXPECT_TRUE(dialog.Button1Click());
+}
+
+TEST_F(ConnectionDialogTest, ServerPagesSayWhereThePasswordIsKept) {
+  TFakeSecretStore store;
+  TSecretStoreInstall install(&store);
+  const struct {
+    bool available;
+    bool failWrites;
+    const char* line;
+  } cases[] = {
+      {true, false, "密码保存在系统钥匙串中."},
+      {false, false, "密码以混淆形式保存在配置文件 cfg.ini 中."},
+      {true, true, "密码保存在系统钥匙串中."},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(home.File("cfg.ini"));
+    store.entries.clear();
+    store.available = c.available;
+    store.failWrites = c.failWrites;
+    TDBConfigFrm dialog;
+    dialog.ShowRecord();
+    EXPECT_EQ(dialog.pgPwPlaceLabel1->text(), c.line);
+    EXPECT_EQ(dialog.mssqlPwPlaceLabel1->text(), c.line);
+    dialog.ComboBox1->setCurrentIndex(kProviderPostgres);
+    dialog.pgPwEdit1->setText("secret");
+    const qsizetype boxes = messages->Boxes.size();
+    EXPECT_TRUE(dialog.Button1Click());
+    // A password that could not go to the keychain went to cfg.ini, and the operator is told.
+    EXPECT_EQ(messages->Boxes.size() - boxes, c.failWrites ? 1 : 0);
+    if (c.failWrites) {
+      EXPECT_TRUE(messages->LastText().contains("cfg.ini"));
+    }
+    EXPECT_EQ(TConfiger().pgPw, "secret");
+  }
+}
+
+// The page's encryption reaches the server: verifying a server whose certificate names it.
+TEST_F(ConnectionDialogTest, PostgresPageConnectsEncryptedAndVerified) {
+  qunsetenv("PGSSLMODE");
+  qunsetenv("PGSSLROOTCERT");
+  TThrowawayServer server(TServerEncryption::Certificate);
+  if (server.ProgramsMissing()) GTEST_SKIP() << "no PostgreSQL server programs";
+  ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
+  TDBConfigFrm dialog;
+  dialog.ShowRecord();
+  dialog.ComboBox1->setCurrentIndex(kProviderPostgres);
+  dialog.pgServerEdit1->setText("localhost");
+  dialog.pgPortEdit1->setText(ConnectionStringProperty(server.ConnectionString(), "Port"));
+  dialog.pgDbEdit1->setText("postgres");
+  dialog.pgUserEdit1->setText("postgres");
+  dialog.pgSslComboBox1->setCurrentIndex(2);
+  dialog.pgSslRootCertEdit1->setText(server.CaFile());
+  ASSERT_TRUE(dialog.Button1Click());
+  TDatabase database;
+  ASSERT_TRUE(database.Connect(TConfiger().GetConnectionString()))
+      << messages->LastText().toStdString();
+  EXPECT_TRUE(
+      VarToBool(database.Scalar("select ssl from pg_stat_ssl where pid = pg_backend_pid()")));
+
+  // Another authority's file: refused, and the operator is told why.
+  dialog.pgSslRootCertEdit1->setText(server.OtherCaFile());
+  ASSERT_TRUE(dialog.Button1Click());
+  EXPECT_FALSE(database.Connect(TConfiger().GetConnectionString()));
+  EXPECT_TRUE(messages->LastText().contains("服务器证书验证失败"))
+      << messages->LastText().toStdString();
+}
+
 TEST_F(ConnectionDialogTest, EnterWalksTheShownPageAndTheLastFieldConfirms) {
   const struct {
     int kind;
@@ -176,10 +319,11 @@ TEST_F(ConnectionDialogTest, EnterWalksTheShownPageAndTheLastFieldConfirms) {
        [](TDBConfigFrm& d) -> QList<QWidget*> {
          return {d.ComboBox1, d.jetDefaultCheckBox1};
        }},
+      // The CA file stays disabled until the server is to be verified.
       {kProviderPostgres, false,
        [](TDBConfigFrm& d) -> QList<QWidget*> {
-         return {d.ComboBox1, d.pgServerEdit1, d.pgPortEdit1,
-                 d.pgDbEdit1, d.pgUserEdit1,   d.pgPwEdit1};
+         return {d.ComboBox1,   d.pgServerEdit1, d.pgPortEdit1,   d.pgDbEdit1,
+                 d.pgUserEdit1, d.pgPwEdit1,     d.pgSslComboBox1};
        }},
   };
   for (const auto& page : pages) {
