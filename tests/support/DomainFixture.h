@@ -7,20 +7,26 @@
 #include "core/domain/Member.h"
 #include "core/domain/Present.h"
 
+// A member with a valid stored-value card at full price, saved in the default database.
+inline RMember SaveNewMember(const QString& name, const QString& cardNo = QString(),
+                             const QString& mobile = QString()) {
+  RMember member;
+  member.Name = name;
+  member.CardNo = cardNo;
+  member.Mobile = mobile;
+  member.ValidIf = true;
+  member.TypeId = 1;
+  member.Discount = 1;
+  EXPECT_TRUE(TMemberSet::Save(member));
+  return member;
+}
+
 // Small builders for the business tests: members, top-ups, bills and redemptions on one card.
 class DomainTest : public DatabaseTest {
  protected:
   RMember AddMember(const QString& name, const QString& cardNo = QString(),
                     const QString& mobile = QString()) {
-    RMember member;
-    member.Name = name;
-    member.CardNo = cardNo;
-    member.Mobile = mobile;
-    member.ValidIf = true;
-    member.TypeId = 1;
-    member.Discount = 1;
-    EXPECT_TRUE(TMemberSet::Save(member));
-    return member;
+    return SaveNewMember(name, cardNo, mobile);
   }
 
   bool TopUp(int cardId, double paid, double bonus = 0) {

@@ -135,3 +135,8 @@ bool TThrowawayServer::Run(const QString& program, const QStringList& arguments)
                QString::fromLocal8Bit(process.readAllStandardOutput());
   return ok;
 }
+
+TEncryptionServers::TEncryptionServers() {
+  qunsetenv("PGSSLMODE");
+  qunsetenv("PGSSLROOTCERT");
+}

@@ -46,3 +46,12 @@ class TThrowawayServer {
   bool running_ = false;
   QString failure_;
 };
+
+// What the encryption tests connect to: a server that encrypts with a certificate for "localhost"
+// and one that does not encrypt. PGSSLMODE and PGSSLROOTCERT are cleared, so that the modes under
+// test are the connection string's alone.
+struct TEncryptionServers {
+  TEncryptionServers();
+  TThrowawayServer Encrypting{TServerEncryption::Certificate};
+  TThrowawayServer Plain;
+};

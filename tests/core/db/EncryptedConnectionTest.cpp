@@ -17,21 +17,12 @@ namespace {
 // not encrypt at all.
 class EncryptedConnectionTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // The modes under test are the connection string's alone.
-    qunsetenv("PGSSLMODE");
-    qunsetenv("PGSSLROOTCERT");
-    encrypting_ = std::make_unique<TThrowawayServer>(TServerEncryption::Certificate);
-    plain_ = std::make_unique<TThrowawayServer>();
-  }
-  static void TearDownTestSuite() {
-    encrypting_.reset();
-    plain_.reset();
-  }
+  static void SetUpTestSuite() { servers_ = std::make_unique<TEncryptionServers>(); }
+  static void TearDownTestSuite() { servers_.reset(); }
   void SetUp() override {
-    if (encrypting_->ProgramsMissing()) GTEST_SKIP() << "no PostgreSQL server programs";
-    ASSERT_TRUE(encrypting_->Running()) << encrypting_->Failure().toStdString();
-    ASSERT_TRUE(plain_->Running()) << plain_->Failure().toStdString();
+    if (servers_->Encrypting.ProgramsMissing()) GTEST_SKIP() << "no PostgreSQL server programs";
+    ASSERT_TRUE(servers_->Encrypting.Running()) << servers_->Encrypting.Failure().toStdString();
+    ASSERT_TRUE(servers_->Plain.Running()) << servers_->Plain.Failure().toStdString();
   }
 
   static QString Keys(const QString& mode, const QString& rootCert = {}) {
@@ -55,12 +46,10 @@ class EncryptedConnectionTest : public testing::Test {
     return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
   }
 
-  static std::unique_ptr<TThrowawayServer> encrypting_;
-  static std::unique_ptr<TThrowawayServer> plain_;
+  static std::unique_ptr<TEncryptionServers> servers_;
 };
 
-std::unique_ptr<TThrowawayServer> EncryptedConnectionTest::encrypting_;
-std::unique_ptr<TThrowawayServer> EncryptedConnectionTest::plain_;
+std::unique_ptr<TEncryptionServers> EncryptedConnectionTest::servers_;
 
 TEST_F(EncryptedConnectionTest, ServerIsVerifiedByItsNameAndTheChosenAuthority) {
   const struct {
@@ -69,18 +58,18 @@ TEST_F(EncryptedConnectionTest, ServerIsVerifiedByItsNameAndTheChosenAuthority) 
     const char* lead;  // null: connects
     const char* driverText;
   } cases[] = {
-      {"localhost", encrypting_->CaFile(), nullptr, nullptr},
+      {"localhost", servers_->Encrypting.CaFile(), nullptr, nullptr},
       // The certificate names localhost only.
-      {"127.0.0.1", encrypting_->CaFile(), "服务器证书验证失败: 证书上的服务器名称",
+      {"127.0.0.1", servers_->Encrypting.CaFile(), "服务器证书验证失败: 证书上的服务器名称",
        "does not match host name"},
-      {"localhost", encrypting_->OtherCaFile(),
+      {"localhost", servers_->Encrypting.OtherCaFile(),
        "服务器证书验证失败: 服务器的证书不是所选 CA 证书签发的", "certificate verify failed"},
-      {"localhost", encrypting_->CaFile() + ".missing", "无法使用所选的 CA 证书文件",
+      {"localhost", servers_->Encrypting.CaFile() + ".missing", "无法使用所选的 CA 证书文件",
        "does not exist"},
   };
   for (const auto& c : cases) {
     const QString connection =
-        encrypting_->ConnectionString(c.host, Keys(kSslVerifyFull, c.rootCert));
+        servers_->Encrypting.ConnectionString(c.host, Keys(kSslVerifyFull, c.rootCert));
     TDatabase database;
     const QString failure = OpenFails(database, connection);
     if (!c.lead) {
@@ -97,11 +86,13 @@ TEST_F(EncryptedConnectionTest, ServerIsVerifiedByItsNameAndTheChosenAuthority) 
 
 TEST_F(EncryptedConnectionTest, RequiredEncryptionNeverFallsBackToPlainText) {
   TDatabase database;
-  ASSERT_EQ(OpenFails(database, encrypting_->ConnectionString("127.0.0.1", Keys(kSslRequire))), "");
+  ASSERT_EQ(
+      OpenFails(database, servers_->Encrypting.ConnectionString("127.0.0.1", Keys(kSslRequire))),
+      "");
   EXPECT_TRUE(Encrypted(database));
 
   const QString failure =
-      OpenFails(database, plain_->ConnectionString("127.0.0.1", Keys(kSslRequire)));
+      OpenFails(database, servers_->Plain.ConnectionString("127.0.0.1", Keys(kSslRequire)));
   EXPECT_TRUE(failure.startsWith("服务器不支持加密连接.")) << failure.toStdString();
   EXPECT_FALSE(database.Connected());
 }
@@ -117,24 +108,24 @@ TEST_F(EncryptedConnectionTest, WithoutEncryptionAndWithoutTheSettingTheSessionI
   };
   for (const auto& c : cases) {
     TDatabase database;
-    ASSERT_EQ(OpenFails(database, encrypting_->ConnectionString("localhost", c.keys)), "")
+    ASSERT_EQ(OpenFails(database, servers_->Encrypting.ConnectionString("localhost", c.keys)), "")
         << c.keys.toStdString();
     EXPECT_EQ(Encrypted(database), c.encrypted) << c.keys.toStdString();
   }
   // The server without encryption is still reached without it.
   TDatabase plain;
-  EXPECT_EQ(OpenFails(plain, plain_->ConnectionString("localhost", Keys(kSslDisable))), "");
+  EXPECT_EQ(OpenFails(plain, servers_->Plain.ConnectionString("localhost", Keys(kSslDisable))), "");
 }
 
 TEST_F(EncryptedConnectionTest, AuthorityFileNameWithBlanksQuotesAndChineseIsPassedWhole) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkdir("证书 目录"));
   const QString copy = dir.filePath("证书 目录/shop's \\ca.crt");
-  ASSERT_TRUE(QFile::copy(encrypting_->CaFile(), copy));
+  ASSERT_TRUE(QFile::copy(servers_->Encrypting.CaFile(), copy));
   TDatabase database;
-  EXPECT_EQ(
-      OpenFails(database, encrypting_->ConnectionString("localhost", Keys(kSslVerifyFull, copy))),
-      "");
+  EXPECT_EQ(OpenFails(database, servers_->Encrypting.ConnectionString("localhost",
+                                                                      Keys(kSslVerifyFull, copy))),
+            "");
   EXPECT_TRUE(database.Connected());
 }
 

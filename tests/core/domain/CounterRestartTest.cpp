@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DomainFixture.h"
 #include "ScriptedMessageBox.h"
 #include "TestDatabase.h"
 #include "ThrowawayServer.h"
@@ -32,16 +33,6 @@ class CounterRestartTest : public testing::Test {
     gDatabase = previous_;
   }
 
-  RMember NewMember(const QString& name, const QString& cardNo) {
-    RMember member;
-    member.Name = name;
-    member.CardNo = cardNo;
-    member.ValidIf = true;
-    member.TypeId = 1;
-    member.Discount = 1;
-    EXPECT_TRUE(TMemberSet::Save(member));
-    return member;
-  }
   QStringList Search(const QString& keyword) {
     TMemberSet members;
     members.Where().FieldByName("Keyword")->SetValue(keyword);
@@ -84,7 +75,7 @@ class CounterRestartTest : public testing::Test {
 };
 
 TEST_F(CounterRestartTest, SearchBillAndTopUpGoOnAcrossARestartWithoutAMessage) {
-  const RMember member = NewMember("王芳", "8001");
+  const RMember member = SaveNewMember("王芳", "8001");
   ASSERT_TRUE(TopUp(member.CardId, 100));
   server_.Restart();
   EXPECT_EQ(Search("王芳"), QStringList{"王芳"});
@@ -99,7 +90,7 @@ TEST_F(CounterRestartTest, SearchBillAndTopUpGoOnAcrossARestartWithoutAMessage) 
 }
 
 TEST_F(CounterRestartTest, AServerThatStaysDownGivesOnePlainMessage) {
-  const RMember member = NewMember("李雷", "8002");
+  const RMember member = SaveNewMember("李雷", "8002");
   server_.Stop();
   try {
     Sell(member.CardId, 10);

@@ -18,28 +18,18 @@ namespace {
 // encryption, not with libpq's default.
 class EncryptedToolsTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    qunsetenv("PGSSLMODE");
-    qunsetenv("PGSSLROOTCERT");
-    encrypting_ = std::make_unique<TThrowawayServer>(TServerEncryption::Certificate);
-    plain_ = std::make_unique<TThrowawayServer>();
-  }
-  static void TearDownTestSuite() {
-    encrypting_.reset();
-    plain_.reset();
-  }
+  static void SetUpTestSuite() { servers_ = std::make_unique<TEncryptionServers>(); }
+  static void TearDownTestSuite() { servers_.reset(); }
   void SetUp() override {
-    if (encrypting_->ProgramsMissing()) GTEST_SKIP() << "no PostgreSQL server programs";
-    ASSERT_TRUE(encrypting_->Running()) << encrypting_->Failure().toStdString();
-    ASSERT_TRUE(plain_->Running()) << plain_->Failure().toStdString();
+    if (servers_->Encrypting.ProgramsMissing()) GTEST_SKIP() << "no PostgreSQL server programs";
+    ASSERT_TRUE(servers_->Encrypting.Running()) << servers_->Encrypting.Failure().toStdString();
+    ASSERT_TRUE(servers_->Plain.Running()) << servers_->Plain.Failure().toStdString();
     if (TPgTools::Find("pg_dump").isEmpty()) GTEST_SKIP() << "pg_dump is not installed";
   }
-  static std::unique_ptr<TThrowawayServer> encrypting_;
-  static std::unique_ptr<TThrowawayServer> plain_;
+  static std::unique_ptr<TEncryptionServers> servers_;
 };
 
-std::unique_ptr<TThrowawayServer> EncryptedToolsTest::encrypting_;
-std::unique_ptr<TThrowawayServer> EncryptedToolsTest::plain_;
+std::unique_ptr<TEncryptionServers> EncryptedToolsTest::servers_;
 
 TEST_F(EncryptedToolsTest, DumpConnectsWithTheConnectionsEncryption) {
   const struct {
@@ -49,18 +39,22 @@ TEST_F(EncryptedToolsTest, DumpConnectsWithTheConnectionsEncryption) {
     const char* refusal;  // null: the dump is written; else pg_dump's words, in the fault log
     const char* lead;
   } cases[] = {
-      {encrypting_.get(), "localhost", {kSslVerifyFull, encrypting_->CaFile()}, nullptr, nullptr},
-      {encrypting_.get(),
+      {&servers_->Encrypting,
+       "localhost",
+       {kSslVerifyFull, servers_->Encrypting.CaFile()},
+       nullptr,
+       nullptr},
+      {&servers_->Encrypting,
        "127.0.0.1",
-       {kSslVerifyFull, encrypting_->CaFile()},
+       {kSslVerifyFull, servers_->Encrypting.CaFile()},
        "does not match host name",
        "服务器证书验证失败"},
-      {encrypting_.get(),
+      {&servers_->Encrypting,
        "localhost",
-       {kSslVerifyFull, encrypting_->OtherCaFile()},
+       {kSslVerifyFull, servers_->Encrypting.OtherCaFile()},
        "certificate verify failed",
        "服务器证书验证失败"},
-      {plain_.get(),
+      {&servers_->Plain,
        "localhost",
        {kSslRequire, {}},
        "server does not support SSL",
