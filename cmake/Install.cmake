@@ -25,11 +25,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# The libraries come from the programs themselves (dpkg-shlibdeps); Qt's database drivers and a
-# font with Chinese characters are loaded at run time, so they are named here.
+# The libraries come from the programs themselves (dpkg-shlibdeps); Qt's database drivers, Qt's
+# Chinese catalogue (its file dialogs and print preview) and a font with Chinese characters are
+# loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libqt6sql6-psql, fonts-wqy-microhei | fonts-noto-cjk")
+    "libqt6sql6-sqlite, libqt6sql6-psql, qt6-translations-l10n, fonts-wqy-microhei | fonts-noto-cjk")
 # QtKeychain loads libsecret at run time to reach the desktop's Secret Service; without it the
 # servers' passwords stay scrambled in cfg.ini.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, tdsodbc, xdg-utils, libsecret-1-0")

@@ -145,7 +145,37 @@ QDateTime ParseDateTime(QStringView text) {
   return ReadLenient(text.toString());
 }
 
+namespace {
+
+// Qt reads the desktop's locale once, when the process first makes a locale of any kind, and its
+// own windows keep to that one whatever the default is (the file dialogs' dates and sizes). It
+// reads the locale variables: for that reading they say Chinese. They are put back at once, so
+// that the C library, which the application object sets up later, and the programs started from
+// here see the desktop's own.
+void ReadChineseSystemLocale() {
+  struct TVariable {
+    const char* Name;
+    const char* Chinese;
+    std::optional<QByteArray> Kept;
+  };
+  TVariable variables[] = {{"LC_ALL", "zh_CN.UTF-8", {}}, {"LANGUAGE", "zh_CN", {}}};
+  for (TVariable& variable : variables) {
+    if (qEnvironmentVariableIsSet(variable.Name)) variable.Kept = qgetenv(variable.Name);
+    qputenv(variable.Name, variable.Chinese);
+  }
+  QLocale::system();
+  for (const TVariable& variable : variables) {
+    if (variable.Kept)
+      qputenv(variable.Name, *variable.Kept);
+    else
+      qunsetenv(variable.Name);
+  }
+}
+
+}  // namespace
+
 void InstallProcessFormats() {
+  ReadChineseSystemLocale();
   // Chinese (China) uses "." as decimal separator; dates are always formatted explicitly above.
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   // Without TZ the C library checks the system's time-zone file again for every local time it

@@ -20,5 +20,7 @@ QString FormatMoney(double value);
 // unreadable, whatever the text holds.
 QDateTime ParseDateTime(QStringView text);
 
-// Fixes the process-wide formatting rules; run once when the program starts.
+// Fixes the process-wide formatting rules; run once when the program starts, before the
+// application object and before any other use of a locale: Qt's own windows then show dates and
+// sizes in Chinese too.
 void InstallProcessFormats();

@@ -6,21 +6,27 @@
 
 #include "core/base/Command.h"
 #include "core/base/MessageBox.h"
+#include "ui/app/FileDialogColumns.h"
+#include "ui/app/ToolkitWords.h"
 #include "ui/forms/ScreenMessageBox.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   InstallToolkitTranslation();
+  installEventFilter(new TFileDialogColumns(this));
 }
 
 void TApplication::InstallToolkitTranslation() {
   // The toolkit's own windows (file dialogs, the print preview, standard buttons) speak Chinese
-  // like the rest of the program when Qt's translations are installed.
+  // like the rest of the program. Qt's catalogue covers every Qt module the program links (Qt
+  // Charts has no texts to translate); the program's own words fill its gaps and give QtKeychain's
+  // messages, whose only catalogue is in traditional characters.
   auto* translator = new QTranslator(this);
   if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(translator);
   else
     delete translator;
+  installTranslator(new TToolkitWords(this));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -143,7 +143,7 @@ QWidget* TFeedbackFrm::BuildContacts() {
   edtZip1 = addEdit(QStringLiteral("邮政编码："), "edtZip1");
   edtLinkman1 = addEdit(QStringLiteral("联系人："), "edtLinkman1");
   edtTel1 = addEdit(QStringLiteral("联系电话："), "edtTel1");
-  edtEmail1 = addEdit(QStringLiteral("E-mail："), "edtEmail1");
+  edtEmail1 = addEdit(QStringLiteral("电子邮件："), "edtEmail1");
   return contacts;
 }
 

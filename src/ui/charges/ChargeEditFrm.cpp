@@ -116,6 +116,8 @@ QWidget* TChargeEditFrm::CreateCardFigures(QWidget* parent) {
   txtCardCode1 = FigureLabel("txtCardCode1", "red", panel);
   txtCardtype1 = FigureLabel("txtCardtype1", nullptr, panel);
   txtMemberName1 = FigureLabel("txtMemberName1", "red", panel);
+  // A name may have 30 characters, more than the column holds: it goes on in a second line.
+  txtMemberName1->setWordWrap(true);
   txtBalance1 = FigureLabel("txtBalance1", "blue", panel);
   txtConsume1 = FigureLabel("txtConsume1", "blue", panel);
   txtAppdate1 = FigureLabel("txtAppdate1", nullptr, panel);

@@ -84,6 +84,8 @@ QWidget* TPresentEditFrm::CreateBand() {
   };
   txtCardNo1 = value("txtCardNo1", "red");
   txtMemberName1 = value("txtMemberName1", "red");
+  // A name may have 30 characters, more than the column holds: it goes on in a second line.
+  txtMemberName1->setWordWrap(true);
   txtGrade1 = value("txtGrade1", nullptr);
   txtScore1 = value("txtScore1", "blue");
   txtConsume1 = value("txtConsume1", "blue");

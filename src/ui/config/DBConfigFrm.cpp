@@ -131,9 +131,9 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent)
   TFormLayout form(body, QMargins());
   ComboBox1 = new QComboBox(body);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->addItems({QStringLiteral("Microsoft OLE DB Provider for Sql Server"),
+  ComboBox1->addItems({QStringLiteral("SQL Server 数据库服务器"),
                        QStringLiteral("SQLite 数据文件 (单机版)"),
-                       QStringLiteral("Telvor Dip Provider for Sql Server"),
+                       QStringLiteral("SQL Server 数据库服务器 (由 DIP 服务提供地址)"),
                        QStringLiteral("PostgreSQL 数据库服务器")});
   form.Row(QStringLiteral("提供者"), ComboBox1).Caption()->setObjectName(QStringLiteral("Label5"));
   TFormLayout parameters = form.Section(QStringLiteral("参数"), "GroupBox1");

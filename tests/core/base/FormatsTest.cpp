@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <limits>
+#include <optional>
 
 #include "core/base/Formats.h"
 #include "core/base/Variants.h"
@@ -86,6 +87,22 @@ TEST(FormatDateTimeTest, WritesWhatTheCalendarWrites) {
     EXPECT_EQ(FormatDate(value.date()), value.date().toString("yyyy-MM-dd"));
   }
   EXPECT_EQ(FormatDate(QDate()), "");
+}
+
+// Qt reads the desktop's locale in Chinese; the programs started later (pg_dump, the desktop's
+// editor) still get the locale variables as the desktop set them.
+TEST(InstallProcessFormatsTest, LeavesTheLocaleVariablesAsTheyWere) {
+  const std::optional<QByteArray> all =
+      qEnvironmentVariableIsSet("LC_ALL") ? std::optional(qgetenv("LC_ALL")) : std::nullopt;
+  const std::optional<QByteArray> language =
+      qEnvironmentVariableIsSet("LANGUAGE") ? std::optional(qgetenv("LANGUAGE")) : std::nullopt;
+  qputenv("LC_ALL", "de_DE.UTF-8");
+  qunsetenv("LANGUAGE");
+  InstallProcessFormats();
+  EXPECT_EQ(qgetenv("LC_ALL"), "de_DE.UTF-8");
+  EXPECT_FALSE(qEnvironmentVariableIsSet("LANGUAGE"));
+  all ? qputenv("LC_ALL", *all) : qunsetenv("LC_ALL");
+  language ? qputenv("LANGUAGE", *language) : qunsetenv("LANGUAGE");
 }
 
 TEST(VarToIntTest, OutOfRangeValuesHoldAtTheNearestEnd) {

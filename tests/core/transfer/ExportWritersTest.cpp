@@ -147,6 +147,23 @@ TEST_F(ExportWritersTest, WorkbookCellsAreNumbersDatesAndTexts) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"members.xlsx"}));
 }
 
+// The process's default locale is Chinese so that Qt's own windows are; the files keep their own
+// forms whatever it is (a German locale would write "1.234,50" and "05.03.24").
+TEST_F(ExportWritersTest, TheFilesDoNotFollowTheProcessLocale) {
+  const auto written = [&](const QString& name) {
+    WriteDelimited(Path(name + ".csv"), set, VisibleExportColumns(set), TDelimitedKind::Csv, {});
+    WriteHtmlPage(Path(name + ".html"), set, VisibleExportColumns(set), {.Title = "会员"});
+    return ReadBytes(Path(name + ".csv")) + ReadBytes(Path(name + ".html"));
+  };
+  const QByteArray chinese = written("chinese");
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const QByteArray german = written("german");
+  QLocale::setDefault(before);
+  EXPECT_TRUE(chinese.contains("1234.50") && chinese.contains("2024-03-05"));
+  EXPECT_EQ(german, chinese);
+}
+
 TEST_F(ExportWritersTest, ChosenColumnsInChosenOrderAndAnEmptySetGivesTheHeaderOnly) {
   const TExportColumns chosen = {{2, "姓名"}, {0, "编号"}};
   const QString path = Path("chosen.txt");

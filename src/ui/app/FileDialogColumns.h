@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class QFileDialog;
+
+// Qt's file dialog sizes its type and date columns for English texts ("mp3Folder", "10/29/81
+// 02:02PM"), and a Chinese date ("2026/12/13 13:14") shows cut. Watching the application's
+// windows, it widens those columns of every file dialog that opens (the program's own and those
+// Qt opens, as from its print dialog) to their values each time a folder is listed.
+class TFileDialogColumns : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  static void Follow(QFileDialog* dialog);
+};
