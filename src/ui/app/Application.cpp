@@ -6,9 +6,11 @@
 
 #include "core/base/Command.h"
 #include "core/base/MessageBox.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/forms/ScreenMessageBox.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  FollowActiveWindows(this);
   InstallToolkitTranslation();
 }
 
