@@ -370,6 +370,8 @@ QWidget* TmainFrm::CreateMemberSummary() {
     const int column = (index % 4) * 2;
     grid->addWidget(new QLabel(QString::fromUtf8(caption)), row, column, Qt::AlignRight);
     grid->addWidget(value, row, column + 1);
+    // The room goes to the values, which end in "…" only when it runs out.
+    grid->setColumnStretch(column + 1, 1);
     ++index;
   }
   return summary;
