@@ -22,6 +22,7 @@
 #include "ui/app/Project.h"
 #include "ui/app/SplashFrm.h"
 #include "ui/forms/DialogForms.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/forms/PubFrm.h"
 #include "ui/forms/Shell.h"
 #include "ui/forms/WinForm.h"
@@ -206,6 +207,20 @@ TEST(FormsTest, DialogOpensCentredOnTheWindowItBelongsTo) {
             2);
   dialog.close();
   owner.close();
+}
+
+TEST(FormsTest, BoxBelongsToTheWindowActiveLastWhenNoneIsActive) {
+  TWinFrm window;
+  window.setObjectName("DataImportFrm");
+  ShowActive(&window);
+  EXPECT_EQ(OwnerWindow(), &window);
+  // Right after a file dialog closes no window is active yet: a box of no window would open
+  // behind the list window, which stays on top.
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  EXPECT_EQ(OwnerWindow(), &window);
+  window.hide();
+  EXPECT_EQ(OwnerWindow(), nullptr);
 }
 
 TEST(FormsTest, ListWindowComesBackWhereTheOperatorLeftItAndOnScreen) {
