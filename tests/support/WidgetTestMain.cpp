@@ -16,5 +16,7 @@ int main(int argc, char** argv) {
   // As in the program: the formats come before the application object.
   InstallProcessFormats();
   TApplication application(argc, argv);
+  // Windows remember their places in the data folder: not in the build folder, not between runs.
+  const TScratchHome home;
   return RunAllTests(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "core/base/Formats.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -136,6 +137,22 @@ QString FormatFloat(double value) {
 
 QString FormatMoney(double value) {
   return QString::number(value, 'f', 2);
+}
+
+QString FormatDecimals(double value, int minDecimals, int maxDecimals) {
+  if (value == 0) value = 0;  // no "-0.00"
+  QString text = QString::number(value, 'f', std::max(minDecimals, maxDecimals));
+  const qsizetype point = text.indexOf(u'.');
+  if (point < 0) return text;
+  qsizetype end = text.size();
+  while (end > point + minDecimals + 1 && text[end - 1] == u'0') --end;
+  if (end == point + 1) --end;  // no decimals asked for and none left
+  text.truncate(end);
+  return text;
+}
+
+QString FormatRate(double value) {
+  return FormatDecimals(value, 2);
 }
 
 QDateTime ParseDateTime(QStringView text) {

@@ -14,6 +14,11 @@ QString FormatDateTime(const QDateTime& dateTime);
 QString FormatFloat(double value);
 // Money with two decimals ("30.00").
 QString FormatMoney(double value);
+// A number with at least the given decimals and as many more as it has, up to the most
+// ("0.90", "0.875").
+QString FormatDecimals(double value, int minDecimals, int maxDecimals = 4);
+// A rate such as a discount: at least two decimals ("0.90").
+QString FormatRate(double value);
 // Reads the date and date-time texts that the databases and the operator write: "yyyy-MM-dd",
 // "yyyy-MM-dd hh:mm[:ss[.fraction]]", with "T" or a blank between date and time, read at fixed
 // positions; then the looser "yyyy-M-d" and "yyyy/M/d" forms with an optional time. Invalid when

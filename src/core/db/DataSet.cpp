@@ -82,10 +82,13 @@ QString TField::DisplayText() const {
   if (type_ == TFieldType::Currency) return VarToMoney(value).ToString();
   if (!displayFormat_.isEmpty()) {
     if (IsNumeric()) {
-      // "0.00"-style formats: the number of digits after the point.
+      // "0.00##"-style formats: each 0 after the point a decimal always shown, each # one shown
+      // when the number has it.
       const qsizetype point = displayFormat_.indexOf(u'.');
-      const int decimals = point < 0 ? 0 : static_cast<int>(displayFormat_.size() - point - 1);
-      return QString::number(VarToFloat(value), 'f', decimals);
+      const QStringView decimals =
+          point < 0 ? QStringView() : QStringView(displayFormat_).mid(point + 1);
+      return FormatDecimals(VarToFloat(value), static_cast<int>(decimals.count(u'0')),
+                            static_cast<int>(decimals.size()));
     }
     if (type_ == TFieldType::DateTime) return VarToDateTime(value).toString(displayFormat_);
   }

@@ -33,7 +33,7 @@ const TRecordDescription<RCommodity>& CommodityRecord() {
       {T::WideString, "Barcode", &RCommodity::Barcode, {.Label = "条形码", .Size = 50}},
       {T::Currency, "InPrice", &RCommodity::InPrice, {.Label = "进货价"}},
       {T::Currency, "OutPrice", &RCommodity::OutPrice, {.Label = "零售价"}},
-      {T::Float, "Mindis", &RCommodity::Mindis, {.Label = "最低折扣"}},
+      {T::Float, "Mindis", &RCommodity::Mindis, {.Label = "最低折扣", .Format = "0.00##"}},
       {T::WideString, "Notex", &RCommodity::Notex, {.Label = "备注", .Size = 50}},
   };
   return description;

@@ -18,7 +18,8 @@ struct RCommodity {
   QString Barcode;
   TMoney InPrice;
   TMoney OutPrice;
-  double Mindis = 0;
+  // The lowest discount rate allowed; none when empty.
+  std::optional<double> Mindis;
   QString Notex;
 };
 

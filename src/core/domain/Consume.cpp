@@ -71,7 +71,7 @@ const TRecordDescription<RConsume>& BillRecord() {
       {T::Float,
        "MemberDiscount",
        &RConsume::MemberDiscount,
-       {.Label = "会员折扣", .Listed = false}},
+       {.Label = "会员折扣", .Listed = false, .Format = "0.00##"}},
   };
   return description;
 }
@@ -91,7 +91,7 @@ const TRecordDescription<RConsumedl>& LineRecord() {
       {T::Currency, "CommPrice", &RConsumedl::CommPrice, {.Label = "项目标价", .Visible = false}},
       {T::Currency, "Price", &RConsumedl::Price, {.Label = "单价", .EmptyAsZero = true}},
       {T::Integer, "Qty", &RConsumedl::Qty, {.Label = "数量"}},
-      {T::Float, "Discount", &RConsumedl::Discount, {.Label = "折扣率"}},
+      {T::Float, "Discount", &RConsumedl::Discount, {.Label = "折扣率", .Format = "0.00##"}},
       {T::Currency,
        "Fund",
        &RConsumedl::Fund,

@@ -32,6 +32,8 @@ struct TColumnLook {
   bool EmptyAsZero = false;
   // Never handed out by the list's commands (TField::Secret).
   bool Secret = false;
+  // How a number shows (TField::DisplayFormat): "0.00##" for a rate, at least two decimals.
+  const char* Format = "";
 };
 
 namespace record_values {
@@ -155,6 +157,7 @@ class TRecordDescription {
         field =
             set.AddField(column.Type, column.Name, label, column.Look.Visible, column.Look.Size);
       field->SetSecret(column.Look.Secret);
+      field->SetDisplayFormat(QString::fromLatin1(column.Look.Format));
     }
   }
 

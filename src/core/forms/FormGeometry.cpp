@@ -1,27 +1,35 @@
 #include "core/forms/FormGeometry.h"
 
+#include <algorithm>
+
 namespace {
-constexpr int kNearMargin = 20;
-constexpr int kRightMargin = 20;
-constexpr int kBottomMargin = 50;
 constexpr int kCorner = 10;
 constexpr int kEdge = 5;
 }  // namespace
 
-QPoint PlaceAtCursor(QPoint cursor, QSize form, QSize screen) {
-  // Integer division truncates toward zero, as the halves are meant to.
-  int left = cursor.x() - form.width() / 2;
-  if (left < 0)
-    left = kNearMargin;
-  else if (left > screen.width() - form.width() - kRightMargin)
-    left = screen.width() - form.width() - kRightMargin;
+namespace {
 
-  int top = cursor.y() - form.height() / 2;
-  if (top < 0)
-    top = kNearMargin;
-  else if (top + form.height() > screen.height() - kBottomMargin)
-    top = screen.height() - form.height() - kBottomMargin;
-  return {left, top};
+// The position that keeps a span of the given length inside [areaStart, areaStart + areaLength).
+int KeepInside(int start, int length, int areaStart, int areaLength) {
+  if (start + length > areaStart + areaLength) start = areaStart + areaLength - length;
+  return std::max(start, areaStart);
+}
+
+}  // namespace
+
+QPoint PlaceCentred(QRect owner, QSize form, QRect area) {
+  const QPoint centre = owner.isValid() ? owner.center() : area.center();
+  const int left = centre.x() - form.width() / 2;
+  const int top = centre.y() - form.height() / 2;
+  return {KeepInside(left, form.width(), area.left(), area.width()),
+          KeepInside(top, form.height(), area.top(), area.height())};
+}
+
+QRect FitIntoArea(QRect frame, QRect area) {
+  const QSize size = frame.size().boundedTo(area.size());
+  return {KeepInside(frame.left(), size.width(), area.left(), area.width()),
+          KeepInside(frame.top(), size.height(), area.top(), area.height()), size.width(),
+          size.height()};
 }
 
 THitZone BorderlessHitTest(QPoint point, QSize form) {

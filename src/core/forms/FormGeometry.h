@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
-// Where a form opens: centred on the mouse cursor, kept 20 pixels from the left, top and right
-// screen edges and 50 pixels above the bottom edge (room for a task bar). The cursor is given in
-// the coordinates of the screen whose size is given.
-QPoint PlaceAtCursor(QPoint cursor, QSize form, QSize screen);
+// Where a form opens: centred on the window it belongs to (or on the screen's free area when it
+// belongs to none that shows), kept inside the free area; a form larger than the area starts at
+// its top left corner.
+QPoint PlaceCentred(QRect owner, QSize form, QRect area);
+
+// A remembered frame brought back onto the screen's free area: shrunk to the area when the screen
+// became smaller, then moved inside it.
+QRect FitIntoArea(QRect frame, QRect area);
 
 // The parts of a borderless form that resize it: 10-pixel corner squares, 5-pixel edge strips.
 enum class THitZone {

@@ -1,5 +1,6 @@
 #include "core/lists/Receipt.h"
 
+#include "core/base/Formats.h"
 #include "core/grid/EditConversions.h"
 
 namespace {
@@ -50,8 +51,7 @@ QList<TReceiptRow> ReceiptRows(const RReceipt& receipt) {
   for (const RReceiptLine& line : receipt.Lines) {
     rows << Row(line.Item);
     QString detail = QStringLiteral("  %1 x %2").arg(line.Qty).arg(line.Price.ToString());
-    if (line.Discount != 1)
-      detail += QStringLiteral(" 折扣%1").arg(TEditText::GeneralNumber(line.Discount));
+    if (line.Discount != 1) detail += QStringLiteral(" 折扣%1").arg(FormatRate(line.Discount));
     rows << Row(detail, line.Amount.ToString());
   }
   rows << TReceiptRow{TReceiptRow::Rule, {}, {}};

@@ -30,7 +30,6 @@ QLabel* ValueLabel(const QString& text, QWidget* parent) {
 TaboutFrm::TaboutFrm(QWidget* parent) : TaFrm(parent) {
   setObjectName(QStringLiteral("aboutFrm"));
   setWindowTitle(QStringLiteral("关于..."));
-  SetPlaceAtCursor(false);
   auto* outer = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   Image1 = new QLabel(this);

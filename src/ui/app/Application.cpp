@@ -8,9 +8,11 @@
 #include "core/base/MessageBox.h"
 #include "ui/app/FileDialogColumns.h"
 #include "ui/app/ToolkitWords.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/forms/ScreenMessageBox.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  FollowActiveWindows(this);
   InstallToolkitTranslation();
   installEventFilter(new TFileDialogColumns(this));
 }

@@ -77,7 +77,6 @@ TSaveFileNamePrompt InstallFeedbackFilePrompt(TSaveFileNamePrompt prompt) {
 TFeedbackFrm::TFeedbackFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("FeedbackFrm"));
   setWindowTitle(QStringLiteral("用户反馈表"));
-  SetPlaceAtCursor(false);
   resize(kClientSize);
   OkBtn1->setText(QStringLiteral("提交(&S)"));
   auto* column = new QVBoxLayout(ClientPanel());

@@ -22,6 +22,7 @@
 #include "ui/charges/PointAdjustFrm.h"
 #include "ui/charges/PointAdjustListFrm.h"
 #include "ui/charges/PresentEditFrm.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/maintenance/BackupFrm.h"
 #include "ui/maintenance/BusyProgress.h"
 #include "ui/maintenance/ClearDataFrm.h"
@@ -92,13 +93,13 @@ void Tmall::EditCompany() {
 
 void Tmall::ManageOperators() {
   gOperator->CheckRight(kRightManageOperators, true);
-  TOperatorsFrm form(QApplication::activeWindow());
+  TOperatorsFrm form(OwnerWindow());
   form.EditorFrm()->AddRight(QString::fromUtf8(kClearDataRightCaption), kRightClearData);
   form.exec();
 }
 
 void Tmall::EditCategories() {
-  TComcataEditFrm::EditCategories(QApplication::activeWindow());
+  TComcataEditFrm::EditCategories(OwnerWindow());
 }
 
 void Tmall::ShowCommodities(QWidget* owner) {

@@ -10,6 +10,7 @@
 #include "ui/app/AboutFrm.h"
 #include "ui/app/FeedbackFrm.h"
 #include "ui/app/TipsFrm.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/forms/Shell.h"
 
 namespace {
@@ -89,16 +90,16 @@ void TProject::RunCalculator() {
 }
 
 void TProject::ShowAbout() {
-  TaboutFrm form(QApplication::activeWindow());
+  TaboutFrm form(OwnerWindow());
   form.exec();
 }
 
 void TProject::ShowTips() {
-  TTipsFrm form(QApplication::activeWindow());
+  TTipsFrm form(OwnerWindow());
   form.exec();
 }
 
 void TProject::ShowFeedbackForm() {
-  TFeedbackFrm form(QApplication::activeWindow());
+  TFeedbackFrm form(OwnerWindow());
   form.exec();
 }

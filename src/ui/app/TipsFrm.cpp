@@ -29,7 +29,6 @@ TTipsFrm::TTipsFrm(QWidget* parent, QStringList tips)
     : TAInfoDlgFrm(parent), tips_(std::move(tips)) {
   setObjectName(QStringLiteral("TipsFrm"));
   setWindowTitle(QStringLiteral("每日一贴"));
-  SetPlaceAtCursor(false);
   resize(kClientSize);
   QWidget* panel = ClientPanel();
   auto* grid = new QGridLayout(panel);

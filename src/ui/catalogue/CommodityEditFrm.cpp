@@ -5,12 +5,14 @@
 #include <QPushButton>
 
 #include "core/base/Command.h"
+#include "core/base/Formats.h"
 #include "core/lists/CatalogueLists.h"
 #include "ui/catalogue/RecordEdit.h"
 #include "ui/controls/MoneyEdit.h"
 #include "ui/controls/QdComboBox.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/forms/FormLayout.h"
+#include "ui/forms/OwnerWindow.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ constexpr int kNumberWidth = 120;
 TCommodityEditFrm::TCommodityEditFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("CommodityEditFrm"));
   SetAskBeforeDiscarding(true);
+  SetPlacement(TPlacement::Remembered);
   setFixedSize(kFormSize);
   QWidget* panel = ClientPanel();
   const auto newEdit = [panel](const char* name, TEditType type, int maxLength) {
@@ -49,8 +52,11 @@ TCommodityEditFrm::TCommodityEditFrm(QWidget* parent) : TADlgFrm(parent) {
   edtUnitx1->lineEdit()->setMaxLength(20);
   edtBarcode1 = newEdit("edtBarcode1", etFree, 50);
   edtInPrice1 = newEdit("edtInPrice1", etNumber, 0);
+  edtInPrice1->SetMinDecimals(2);
   edtOutPrice1 = newEdit("edtOutPrice1", etNumber, 0);
+  edtOutPrice1->SetMinDecimals(2);
   edtMindis1 = newEdit("edtMindis1", etNumber, 0);
+  edtMindis1->SetMinDecimals(2);
   edtNotex1 = newEdit("edtNotex1", etFree, 50);
 
   TFormLayout form(panel);
@@ -102,9 +108,10 @@ void TCommodityEditFrm::ShowRecord(const RCommodity& commodity) {
   edtName1->setText(commodity.Name);
   edtUnitx1->setEditText(commodity.Unitx);
   edtBarcode1->setText(commodity.Barcode);
-  edtInPrice1->SetAsDouble(commodity.InPrice.ToDouble());
-  edtOutPrice1->SetAsDouble(commodity.OutPrice.ToDouble());
-  edtMindis1->SetAsDouble(commodity.Mindis);
+  ShowMoney(edtInPrice1, commodity.InPrice);
+  ShowMoney(edtOutPrice1, commodity.OutPrice);
+  // A stored 0 is a rate like any other; only no rate at all shows empty.
+  edtMindis1->setText(commodity.Mindis ? FormatRate(*commodity.Mindis) : QString());
   edtNotex1->setText(commodity.Notex);
 }
 
@@ -122,7 +129,7 @@ RCommodity TCommodityEditFrm::ReadRecord() const {
   commodity.Barcode = edtBarcode1->text().trimmed();
   commodity.InPrice = ReadMoney(edtInPrice1);
   commodity.OutPrice = ReadMoney(edtOutPrice1);
-  commodity.Mindis = edtMindis1->AsDouble();
+  if (!edtMindis1->text().trimmed().isEmpty()) commodity.Mindis = edtMindis1->AsDouble();
   commodity.Notex = edtNotex1->text();
   return commodity;
 }
@@ -140,6 +147,6 @@ void TCommodityEditFrm::Button3Click() {
 
 void InstallScreenCommodityEditor() {
   InstallCommodityEditor([](RCommodity& commodity, const std::function<bool(RCommodity&)>& onSave) {
-    return TCommodityEditFrm::Execute(commodity, onSave, QApplication::activeWindow());
+    return TCommodityEditFrm::Execute(commodity, onSave, OwnerWindow());
   });
 }

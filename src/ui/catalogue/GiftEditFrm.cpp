@@ -7,6 +7,7 @@
 #include "core/lists/CatalogueLists.h"
 #include "ui/controls/QdEdit.h"
 #include "ui/forms/FormLayout.h"
+#include "ui/forms/OwnerWindow.h"
 
 namespace {
 const QSize kFormSize(480, 290);
@@ -16,6 +17,7 @@ constexpr int kNumberWidth = 120;
 TGiftEditFrm::TGiftEditFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("GiftEditFrm"));
   SetAskBeforeDiscarding(true);
+  SetPlacement(TPlacement::Remembered);
   setFixedSize(kFormSize);
   QWidget* panel = ClientPanel();
   const auto newEdit = [panel](const char* name, TEditType type, int maxLength) {
@@ -89,6 +91,6 @@ bool TGiftEditFrm::OkBtn1Click() {
 
 void InstallScreenGiftEditor() {
   InstallGiftEditor([](RGift& gift, const std::function<bool(RGift&)>& onSave) {
-    return TGiftEditFrm::Execute(gift, onSave, QApplication::activeWindow());
+    return TGiftEditFrm::Execute(gift, onSave, OwnerWindow());
   });
 }

@@ -46,6 +46,7 @@ TInfoListFrm::TInfoListFrm(IViewList* list, std::unique_ptr<TRecordSet> rows,
                            const TInfoListMode& mode, QWidget* parent)
     : TWinFrm(parent), rows_(std::move(rows)), list_(list) {
   setObjectName(QStringLiteral("InfoListFrm"));
+  SetPlaceKey(QStringLiteral("InfoListFrm%1").arg(mode.LayoutKey));
   setWindowTitle(mode.Caption);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

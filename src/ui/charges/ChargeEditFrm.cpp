@@ -50,6 +50,7 @@ RMember CardOf(const RCharge& charge) {
 TChargeEditFrm::TChargeEditFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("ChargeEditFrm"));
   SetAskBeforeDiscarding(true);
+  SetPlacement(TPlacement::Remembered);
   setWindowTitle(QStringLiteral("会员充值"));
   setFixedSize(kFormSize);
   auto* columns = new QHBoxLayout(ClientPanel());
@@ -94,7 +95,9 @@ QWidget* TChargeEditFrm::CreateEntries(QWidget* parent) {
   btnCard1->setFixedWidth(32);
   btnCard1->setToolTip(QStringLiteral("选择会卡"));
   edtCharfund1 = newEdit("edtCharfund1", etNumber, 0);
+  edtCharfund1->SetMinDecimals(2);
   edtSongfund1 = newEdit("edtSongfund1", etNumber, 0);
+  edtSongfund1->SetMinDecimals(2);
   edtChardate1 = new TqdDateTimePicker(panel);
   edtChardate1->setObjectName(QStringLiteral("edtChardate1"));
   edtHandman1 = newEdit("edtHandman1", etFree, 30);

@@ -35,6 +35,7 @@ TPointAdjustFrm::TPointAdjustFrm(QWidget* parent)
     : TADlgFrm(parent), history_(std::make_unique<TPointAdjustSet>()) {
   setObjectName(QStringLiteral("PointAdjustFrm"));
   SetAskBeforeDiscarding(true);
+  SetPlacement(TPlacement::Remembered);
   setWindowTitle(QStringLiteral("积分调整"));
   resize(kFormSize);
   auto* layout = new QVBoxLayout(ClientPanel());

@@ -70,6 +70,7 @@ TPresentAddFrm::TPresentAddFrm(const RMember& member, const TSaveHandler& onSave
   SetDefaultButton(btnPresentOk1);
   SetCancelButton(Button8);
   SetAskBeforeDiscarding(true);
+  SetPlacement(TPlacement::Remembered);
 
   edtGiftKey1->clear();
   edtGiftKey1->setFocus();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ui/forms/FormLayout.h"
+#include "ui/forms/OwnerWindow.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr int kZipWidth = 121;
 
 class TScreenCompanyEditor : public ICompanyEditor {
  public:
-  explicit TScreenCompanyEditor(bool readOnly) : form_(QApplication::activeWindow()) {
+  explicit TScreenCompanyEditor(bool readOnly) : form_(OwnerWindow()) {
     form_.OkBtn1->setEnabled(!readOnly);
   }
 

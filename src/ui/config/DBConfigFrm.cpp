@@ -6,13 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -120,7 +118,6 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent)
   setObjectName(QStringLiteral("DBConfigFrm"));
   setWindowTitle(QStringLiteral("数据库连接"));
   setFixedSize(kClientSize);
-  SetPlaceAtCursor(false);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kMargins);
@@ -172,13 +169,6 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent)
           &TDBConfigFrm::pgSslComboBox1Change);
   connect(pgSslRootCertButton1, &QPushButton::clicked, this,
           &TDBConfigFrm::pgSslRootCertButton1Click);
-
-  const QWidget* centre = parent ? parent->window() : nullptr;
-  if (centre) {
-    move(centre->geometry().center() - rect().center());
-  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->geometry().center() - rect().center());
-  }
 }
 
 TDBConfigFrm::~TDBConfigFrm() = default;

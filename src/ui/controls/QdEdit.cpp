@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "core/base/Formats.h"
 #include "ui/controls/FieldBehaviour.h"
 
 TqdEdit::TqdEdit(QWidget* parent)
@@ -26,7 +27,8 @@ double TqdEdit::AsDouble() const {
   return TEditText::ToDouble(text());
 }
 void TqdEdit::SetAsDouble(double value) {
-  setText(TEditText::FromDouble(value));
+  setText(minDecimals_ > 0 && value != 0 ? FormatDecimals(value, minDecimals_)
+                                         : TEditText::FromDouble(value));
 }
 int TqdEdit::AsInteger() const {
   return TEditText::ToInteger(text());
@@ -88,6 +90,13 @@ void TqdEdit::focusInEvent(QFocusEvent* event) {
 
 void TqdEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
+  // "5" typed for an amount reads "5.00" once the operator moves on; text that is no number stays
+  // as typed, for the check on saving to name it.
+  if (minDecimals_ > 0 && !isReadOnly() && event->reason() != Qt::PopupFocusReason) {
+    const QVariant number = TEditText::TryNumber(text());
+    if (!text().trimmed().isEmpty() && !number.isNull())
+      setText(FormatDecimals(number.toDouble(), minDecimals_));
+  }
   if (!focusPainted_ || event->reason() == Qt::PopupFocusReason) return;
   SetFieldColor(this, colorBeforeFocus_);
   focusPainted_ = false;

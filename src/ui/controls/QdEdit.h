@@ -29,6 +29,10 @@ class TqdEdit : public QLineEdit {
   bool ParentColor() const { return parentColor_; }
   void SetParentColor(bool on) { parentColor_ = on; }
 
+  // A number kind shown with at least this many decimals (two for amounts and rates), also once
+  // the operator leaves the edit; 0, the default, shows the shortest notation.
+  void SetMinDecimals(int decimals) { minDecimals_ = decimals; }
+
   double AsDouble() const;
   void SetAsDouble(double value);
   int AsInteger() const;
@@ -52,6 +56,7 @@ class TqdEdit : public QLineEdit {
   bool tabOnEnter_ = true;
   TEditType editType_ = etFree;
   bool parentColor_ = false;
+  int minDecimals_ = 0;
   QColor colorBeforeFocus_;
   bool focusPainted_ = false;
 };

@@ -15,6 +15,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Command.h"
 #include "core/base/Errors.h"
+#include "core/base/Formats.h"
 #include "core/base/MessageBox.h"
 #include "core/config/Company.h"
 #include "core/domain/CardLoss.h"
@@ -32,6 +33,7 @@
 #include "ui/counter/ConsumePayFrm.h"
 #include "ui/counter/ReceiptPrinter.h"
 #include "ui/forms/FormLayout.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/grid/QdGridcx.h"
 
 namespace {
@@ -104,6 +106,7 @@ TConsumeEditFrm::TConsumeEditFrm(QWidget* parent)
   SetDefaultButton(Button4);
   SetCancelButton(Button5);
   SetAskBeforeDiscarding(true);
+  SetPlacement(TPlacement::Remembered);
   edtCommodityKey1->clear();
   edtCommodityKey1->setFocus();
 }
@@ -266,7 +269,7 @@ void TConsumeEditFrm::ShowCardLabels() {
   lblMemberName1->SetAsString(member_.Name);
   lblCardGrade1->SetAsString(member_.Grade);
   lblBalance1->SetAsString(member_.Balance.ToString());
-  lblDiscount1->SetAsFloat(member_.Discount);
+  lblDiscount1->setText(FormatRate(member_.Discount));
   lblConsume1->SetAsString(member_.Consume.ToString());
 }
 
@@ -474,6 +477,6 @@ bool TConsumeEditFrm::eventFilter(QObject* watched, QEvent* event) {
 
 void InstallScreenBillEditor() {
   InstallBillEditor([](RConsume& bill, const std::function<bool(RConsume&)>& onSave) {
-    return TConsumeEditFrm::Execute(bill, onSave, QApplication::activeWindow());
+    return TConsumeEditFrm::Execute(bill, onSave, OwnerWindow());
   });
 }

@@ -49,6 +49,7 @@ TConsumePayFrm::TConsumePayFrm(QWidget* parent) : TaFrm(parent) {
   txtPayCard1 = Figure(panel, "txtPayCard1", "blue");
   txtPayCard1->setMinimumWidth(90);
   edtPayCash1 = new TqdEdit(panel);
+  edtPayCash1->SetMinDecimals(2);
   edtPayCash1->setObjectName(QStringLiteral("edtPayCash1"));
   edtPayCash1->SetEditType(etNumber);
   // Enter in the one field saves (the form's rule for its last field).

@@ -37,6 +37,7 @@
 #include "ui/controls/QdLabel.h"
 #include "ui/controls/QdPopupMenu.h"
 #include "ui/forms/PubFrm.h"
+#include "ui/grid/GridWidthSharing.h"
 #include "ui/grid/QdGridcx.h"
 #include "ui/operators/LoginFrm.h"
 #include "ui/reminders/HintListFrm.h"
@@ -62,6 +63,7 @@ const char* const kCardActions[] = {"CardLossAction1", "CardReplaceAction1",
 TqdLabel* ValueLabel(const char* colour) {
   auto* label = new TqdLabel;
   label->setMinimumWidth(120);
+  label->SetElides(true);
   if (colour) label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
   return label;
 }
@@ -368,6 +370,8 @@ QWidget* TmainFrm::CreateMemberSummary() {
     const int column = (index % 4) * 2;
     grid->addWidget(new QLabel(QString::fromUtf8(caption)), row, column, Qt::AlignRight);
     grid->addWidget(value, row, column + 1);
+    // The room goes to the values, which end in "…" only when it runs out.
+    grid->setColumnStretch(column + 1, 1);
     ++index;
   }
   return summary;
@@ -444,13 +448,15 @@ QWidget* TmainFrm::CreateConsumePanel() {
 
   // The member's bills: the focused bill shows its lines.
   billGrid_ = TqdGridcx::CreateWithLayout(this, kBillGridKey, billList_->DataSet(), billPanel);
-  billGrid_->Columns().SetPreferredOrder(kBillColumns);
+  // The member is the one in the summary above: the bills need not name them.
+  billGrid_->Columns().SetPreferredOrder(kBillColumns, {"MemberName"});
   billGrid_->SetCellSelect(false);
   billGrid_->AddFooterSum(billList_->FieldByName("Shldfund"));
   billGrid_->OnSelectChanged = [this](bool selected) { ShowBillLines(selected); };
   // Enter opens the focused bill, Delete deletes it.
   billGrid_->View()->installEventFilter(this);
   setTabOrder(billGrid_->View(), lineGrid_->View());
+  ShareWidthByContents(splitter, {billGrid_, lineGrid_});
   TqdPopupMenu* billMenu = billGrid_->PopupMenuQd();
   billMenu->AddSeparator(0);
   billMenu->AddActionItem(Action("ConsumeDeleteAction1"), 0);

@@ -4,8 +4,8 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +19,8 @@
 #include "core/base/MessageBox.h"
 #include "core/forms/FormGeometry.h"
 #include "core/forms/HelpTopics.h"
+#include "core/forms/WindowPlaces.h"
+#include "core/operators/Operator.h"
 #include "ui/forms/FormFont.h"
 #include "ui/forms/Shell.h"
 
@@ -110,14 +112,53 @@ void TaFrm::ShowHelp(const QString& topic) {
   if (!page.isEmpty()) TShell::OpenFile(page);
 }
 
-void TaFrm::PlaceAtCursor() {
-  const QPoint cursor = QCursor::pos();
-  QScreen* screen = QGuiApplication::screenAt(cursor);
+namespace {
+
+QString PlaceUser() {
+  return gOperator ? gOperator->LoginId : QString();
+}
+
+QRect FreeAreaAround(const QWidget* form, const QWidget* owner) {
+  QScreen* screen = owner ? owner->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::screenAt(form->frameGeometry().center());
   if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->geometry();
-  const QSize size = frameGeometry().size().expandedTo(this->size());
-  move(area.topLeft() + ::PlaceAtCursor(cursor - area.topLeft(), size, area.size()));
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+void TaFrm::Place() {
+  if (placement_ == TPlacement::Own) return;
+  if (placement_ == TPlacement::Remembered && RestoreRememberedPlace()) return;
+  CentreOnOwner();
+}
+
+void TaFrm::CentreOnOwner() {
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  if (owner && !owner->isVisible()) owner = nullptr;
+  const QRect area = FreeAreaAround(this, owner);
+  if (!area.isValid()) return;
+  // The frame (title bar and borders) is what has to fit; the window manager may not have
+  // framed a form that was never shown yet, then the client size stands for it.
+  const QSize frame = frameGeometry().size().expandedTo(size());
+  const QPoint client = pos() - frameGeometry().topLeft();
+  move(PlaceCentred(owner ? owner->frameGeometry() : QRect(), frame, area) + client);
+}
+
+bool TaFrm::RestoreRememberedPlace() {
+  const auto place = TWindowPlaces().Load(PlaceUser(), PlaceKey());
+  if (!place) return false;
+  const QRect area = FreeAreaAround(this, nullptr);
+  setGeometry(area.isValid() ? FitIntoArea(place->Frame, area) : place->Frame);
+  if (place->Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  return true;
+}
+
+void TaFrm::RememberPlace() const {
+  if (placement_ != TPlacement::Remembered || PlaceKey().isEmpty()) return;
+  const bool maximized = windowState() & Qt::WindowMaximized;
+  TWindowPlaces().Save(PlaceUser(), PlaceKey(),
+                       {maximized ? normalGeometry() : geometry(), maximized});
 }
 
 void TaFrm::SetCancelButton(QAbstractButton* button) {
@@ -175,10 +216,17 @@ void TaFrm::reject() {
 void TaFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (askBeforeDiscarding_ && !unchangedInput_) MarkUnchanged();
-  if (placeAtCursor_ && isWindow() &&
-      !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-    PlaceAtCursor();
+  // Placed once: a form hidden and shown again (a list window brought back) stays where it is.
+  if (!placed_ && isWindow() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    placed_ = true;
+    Place();
+  }
   setMouseTracking(Borderless());
+}
+
+void TaFrm::hideEvent(QHideEvent* event) {
+  if (isWindow() && !event->spontaneous()) RememberPlace();
+  QDialog::hideEvent(event);
 }
 
 void TaFrm::keyPressEvent(QKeyEvent* event) {

@@ -8,7 +8,8 @@
 #include <optional>
 
 // The base of every window of the program: the form font, F1 help from any control, opening
-// centred on the mouse cursor, and resizing by the edges when the form has no border.
+// centred on the window it belongs to (list windows and editors where the operator left them),
+// and resizing by the edges when the form has no border.
 // Keys follow one rule in every form: Enter in a single-line field (an edit, a combo box, a spin
 // box, a check box) moves to the next field in tab order and, in the last field, presses the
 // default button; Enter on a focused button clicks it. Esc first closes a floating pick panel
@@ -25,8 +26,16 @@ class TaFrm : public QDialog {
 
   // Opens the help page of the topic; an empty topic means the form's own.
   virtual void ShowHelp(const QString& topic = QString());
-  // Centres the form on the mouse cursor, kept inside the screen.
-  void PlaceAtCursor();
+  // Where the form opens when it is shown.
+  enum class TPlacement {
+    CentredOnOwner,  // centred on the window it belongs to, or on the screen
+    Remembered,      // where the operator left it last time (per operator), else centred
+    Own,             // where the form put itself
+  };
+  void SetPlacement(TPlacement placement) { placement_ = placement; }
+  // The name a remembered place is kept under: the object name unless one form class serves
+  // several windows.
+  void SetPlaceKey(const QString& key) { placeKey_ = key; }
   // The button that Esc clicks.
   void SetCancelButton(QAbstractButton* button);
   QAbstractButton* CancelButton() const { return cancelButton_; }
@@ -36,9 +45,6 @@ class TaFrm : public QDialog {
   // A panel that floats over the form to pick from; Esc closes it with the given command (hiding
   // it when none is given).
   void AddPickPanel(QWidget* panel, std::function<void()> close = {});
-  // Whether showing the form places it at the mouse cursor (the default) or leaves it where the
-  // form put itself.
-  void SetPlaceAtCursor(bool place) { placeAtCursor_ = place; }
   // Esc closes the window when it has no cancel button and is not modal (list windows).
   void SetCloseOnEsc(bool close) { closeOnEsc_ = close; }
   // Makes closing without saving ask while the input has changed ("所做的修改还没有保存...").
@@ -54,6 +60,7 @@ class TaFrm : public QDialog {
   // more to lose than its fields (the lines of a bill) gives its own.
   virtual QStringList InputState() const;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -65,6 +72,11 @@ class TaFrm : public QDialog {
   };
 
   bool Borderless() const;
+  void Place();
+  void CentreOnOwner();
+  bool RestoreRememberedPlace();
+  void RememberPlace() const;
+  QString PlaceKey() const { return placeKey_.isEmpty() ? objectName() : placeKey_; }
   bool CloseOpenPickPanel();
   void Cancel();
   // Enter in a field: the next field gets the focus, or the last one presses the default button.
@@ -73,7 +85,9 @@ class TaFrm : public QDialog {
   QPointer<QAbstractButton> cancelButton_;
   QPointer<QAbstractButton> defaultButton_;
   QList<TPickPanel> pickPanels_;
-  bool placeAtCursor_ = true;
+  TPlacement placement_ = TPlacement::CentredOnOwner;
+  QString placeKey_;
+  bool placed_ = false;
   bool closeOnEsc_ = false;
   bool askBeforeDiscarding_ = false;
   std::optional<QStringList> unchangedInput_;

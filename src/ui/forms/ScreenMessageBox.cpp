@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/base/Product.h"
+#include "ui/forms/OwnerWindow.h"
 
 namespace {
 
@@ -51,10 +52,8 @@ QString TScreenMessageBox::DisplayText(const QString& text) {
 }
 
 TMsgResult TScreenMessageBox::Show(TMsgKind kind, const QString& text, TMsgButtons buttons) {
-  // Over the modal window that is up (after a file dialog no window may be active yet), so that
-  // the box never hides behind it.
-  QWidget* over = QApplication::activeModalWidget();
-  if (!over) over = QApplication::activeWindow();
+  // Over the window the command runs in, so that the box never hides behind it.
+  QWidget* over = OwnerWindow();
   QMessageBox box(IconOf(kind), CaptionOf(kind), DisplayText(text), QMessageBox::NoButton, over);
   box.setTextFormat(Qt::PlainText);
   const auto add = [&box](const QString& caption, QMessageBox::ButtonRole role) {

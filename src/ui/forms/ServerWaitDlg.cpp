@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/db/ServerWait.h"
+#include "ui/forms/OwnerWindow.h"
 
 TServerWaitDlg::TServerWaitDlg(QWidget* parent, TTryAgain tryAgain)
     : QDialog(parent), tryAgain_(std::move(tryAgain)) {
@@ -51,7 +52,7 @@ namespace {
 class TScreenServerWait : public IServerWait {
  public:
   bool WaitForServer(const std::function<bool(QString& reason)>& tryAgain) override {
-    TServerWaitDlg box(QApplication::activeWindow(), tryAgain);
+    TServerWaitDlg box(OwnerWindow(), tryAgain);
     return box.exec() == QDialog::Accepted;
   }
 };

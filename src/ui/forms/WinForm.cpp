@@ -7,5 +7,6 @@ TWinFrm::TWinFrm(QWidget* parent) : TaFrm(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   SetCloseOnEsc(true);
+  SetPlacement(TPlacement::Remembered);
   resize(638, 437);
 }

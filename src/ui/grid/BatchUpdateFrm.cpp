@@ -20,7 +20,6 @@ TBatchUpdateFrm::TBatchUpdateFrm(QWidget* parent)
   setWindowTitle(QStringLiteral("修改"));
   OkBtn1->setText(QStringLiteral("确定"));
   HelpBtn1->hide();
-  SetPlaceAtCursor(false);  // centred on the window that opens it
   cbbItem1->setObjectName(QStringLiteral("cbbItem1"));
   edtValue1->setObjectName(QStringLiteral("edtValue1"));
   edtValue1->clear();

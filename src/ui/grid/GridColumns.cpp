@@ -184,8 +184,9 @@ void TGridColumns::RestoreAfterRebuild() {
   emit Arranged();
 }
 
-void TGridColumns::SetPreferredOrder(const QStringList& fieldNames) {
+void TGridColumns::SetPreferredOrder(const QStringList& fieldNames, const QStringList& hidden) {
   preferred_ = fieldNames;
+  hiddenByDefault_ = hidden;
   if (layoutStored_) return;
   ApplyPreferredOrder();
   emit Arranged();
@@ -199,4 +200,6 @@ void TGridColumns::ApplyPreferredOrder() {
     if (column < 0) continue;
     header->moveSection(header->visualIndex(column), position++);
   }
+  for (const QString& name : hiddenByDefault_)
+    if (const int column = model_->ColumnOf(name); column >= 0) SetVisible(column, false);
 }

@@ -38,9 +38,10 @@ class TGridColumns : public QObject {
   // to its contents, in the preferred order; otherwise the fields without a line are shown or
   // hidden as the grid does it, and a bad line stops the applying quietly.
   void SetLayoutText(const QString& text);
-  // The fields (by name) that come first, in this order, while no layout is stored; names the
-  // data set lacks are skipped. Applied at once when no layout is stored.
-  void SetPreferredOrder(const QStringList& fieldNames);
+  // The fields (by name) that come first, in this order, while no layout is stored, and those
+  // that stay hidden then (the operator may show them); names the data set lacks are skipped.
+  // Applied at once when no layout is stored.
+  void SetPreferredOrder(const QStringList& fieldNames, const QStringList& hidden = {});
 
   bool IsVisible(int column) const;
   void SetVisible(int column, bool visible);
@@ -76,6 +77,7 @@ class TGridColumns : public QObject {
   TDataSetModel* model_;
   QHash<int, int> hiddenWidths_;
   QStringList preferred_;
+  QStringList hiddenByDefault_;
   std::function<int(int column)> extraWidths_;
   QString layoutBeforeRebuild_;
   bool showsUnlisted_;

@@ -9,6 +9,7 @@
 
 #include "core/base/Command.h"
 #include "core/base/Errors.h"
+#include "core/base/Formats.h"
 #include "core/base/MessageBox.h"
 #include "core/grid/EditConversions.h"
 #include "core/lists/Lists.h"
@@ -20,6 +21,7 @@
 #include "ui/controls/QdEdit.h"
 #include "ui/controls/QdMemo.h"
 #include "ui/forms/FormLayout.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/members/ValueComboBox.h"
 
 namespace {
@@ -54,6 +56,7 @@ std::optional<QDateTime> OptionalDate(const QVariant& value) {
 TMemberEditFrm::TMemberEditFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("MemberEditFrm"));
   SetAskBeforeDiscarding(true);
+  SetPlacement(TPlacement::Remembered);
   setFixedSize(kFormSize);
   QWidget* panel = ClientPanel();
   auto* columns = new QHBoxLayout(panel);
@@ -168,6 +171,7 @@ void TMemberEditFrm::CreateCardKindPanels() {
   edtPasswd3 = NewPassword(pnlDeposit1, "edtPasswd3");
   edtPasswd4 = NewPassword(pnlDeposit1, "edtPasswd4");
   edtInitFund1 = NewEdit(pnlDeposit1, "edtInitFund1", etNumber);
+  edtInitFund1->SetMinDecimals(2);
   TFormLayout deposit(pnlDeposit1, QMargins());
   deposit.Row(QStringLiteral("密码"), edtPasswd3);
   deposit.Row(QStringLiteral("确认密码"), edtPasswd4);
@@ -176,10 +180,11 @@ void TMemberEditFrm::CreateCardKindPanels() {
   edtPasswd1 = NewPassword(pnlTimely1, "edtPasswd1");
   edtPasswd2 = NewPassword(pnlTimely1, "edtPasswd2");
   edtTimeFund1 = NewEdit(pnlTimely1, "edtTimeFund1", etNumber);
+  edtTimeFund1->SetMinDecimals(2);
   TFormLayout timely(pnlTimely1, QMargins());
   timely.Row(QStringLiteral("密码"), edtPasswd1);
   timely.Row(QStringLiteral("确认密码"), edtPasswd2);
-  timely.Row(QStringLiteral("消费"), edtTimeFund1);
+  timely.Row(QStringLiteral("计次金额"), edtTimeFund1);
 }
 
 QWidget* TMemberEditFrm::CreateMemberSection(QWidget* panel) {
@@ -262,7 +267,7 @@ void TMemberEditFrm::ShowRecord(const RMember& member) {
   edtInvalidate1->SetAsDate(DateOrNull(member.Invalidate));
   edtInitPoint1->SetAsInteger(member.InitPoint.value_or(0));
   edtGrade1->setEditText(member.Grade);
-  edtDiscount1->setEditText(TEditText::GeneralNumber(member.Discount));
+  edtDiscount1->setEditText(FormatRate(member.Discount));
   edtRemarks1->setText(member.Remarks);
   edtHandman1->setText(member.Handman);
   edtCata1->SetCategory(member.CataId ? QVariant(*member.CataId) : QVariant(), member.CataName);
@@ -367,6 +372,6 @@ void TMemberEditFrm::edtCardtype1Change() {
 
 void InstallScreenMemberEditor() {
   InstallMemberEditor([](RMember& member, const std::function<bool(RMember&)>& onSave) {
-    return TMemberEditFrm::Execute(member, onSave, QApplication::activeWindow());
+    return TMemberEditFrm::Execute(member, onSave, OwnerWindow());
   });
 }

@@ -8,6 +8,7 @@
 #include "core/base/MessageBox.h"
 #include "core/operators/PasswordDialog.h"
 #include "ui/forms/FormLayout.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/forms/PasswordEdit.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int kGroupSpacing = 10;
 
 class TScreenPasswordDialog : public IPasswordDialog {
  public:
-  explicit TScreenPasswordDialog(const QString& userId) : form_(QApplication::activeWindow()) {
+  explicit TScreenPasswordDialog(const QString& userId) : form_(OwnerWindow()) {
     form_.SetUserId(userId);
   }
 

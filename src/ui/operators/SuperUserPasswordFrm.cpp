@@ -10,6 +10,7 @@
 #include "core/operators/Login.h"
 #include "core/operators/Operator.h"
 #include "ui/forms/FormLayout.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/forms/PasswordEdit.h"
 #include "ui/operators/PasswordChangerFrm.h"
 
@@ -70,6 +71,6 @@ bool TSuperUserPasswordFrm::OkBtn1Click() {
 
 void OfferSuperUserPassword() {
   if (!ShouldOfferSuperUserPassword(*gOperator)) return;
-  TSuperUserPasswordFrm dialog(*gOperator, QApplication::activeWindow());
+  TSuperUserPasswordFrm dialog(*gOperator, OwnerWindow());
   dialog.exec();
 }

@@ -31,6 +31,7 @@ TReminderSettingsFrm::TReminderSettingsFrm(QWidget* parent) : TADlgFrm(parent) {
   spnBirthdayDays1 = NewDays(panel, "spnBirthdayDays1", 0, TReminderSettings::kMaxBirthdayDays);
   spnExpiryDays1 = NewDays(panel, "spnExpiryDays1", 0, TReminderSettings::kMaxDays);
   edtLowBalance1 = new TqdEdit(panel);
+  edtLowBalance1->SetMinDecimals(2);
   edtLowBalance1->setObjectName(QStringLiteral("edtLowBalance1"));
   edtLowBalance1->SetEditType(etNumber);
   edtLowBalance1->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -223,8 +223,10 @@ void TReportFrm::ShowChart(const TReport& report) {
   QStringList groups;
   double lowest = 0;
   double highest = 0;
+  bool money = true;
   for (const QString& name : report.ChartFields()) {
     const TField* field = report.FieldByName(name);
+    money = money && field->DataType() == TFieldType::Currency;
     auto* bars = new QBarSet(field->DisplayLabel());
     rows->ForEachRow([&] {
       const double value = ChartValue(*field);
@@ -244,6 +246,9 @@ void TReportFrm::ShowChart(const TReport& report) {
   auto* values = new QValueAxis;
   // Bars stand on zero; a day of refunds may go below it.
   values->setRange(lowest, highest > lowest ? highest : lowest + 1);
+  // Amounts read as amounts ("80.00"); counts and points as plain numbers.
+  values->setLabelFormat(money ? QStringLiteral("%.2f") : QStringLiteral("%g"));
+  values->setTitleText(money ? QStringLiteral("金额(元)") : QString());
   chart->addAxis(values, Qt::AlignLeft);
   series->attachAxis(values);
   values->applyNiceNumbers();

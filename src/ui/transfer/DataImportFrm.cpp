@@ -28,6 +28,7 @@
 #include "core/base/MessageBox.h"
 #include "core/base/Variants.h"
 #include "ui/controls/QdPopupMenu.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/forms/Shell.h"
 #include "ui/grid/DataSetModel.h"
 #include "ui/grid/ExportDesktop.h"
@@ -91,9 +92,8 @@ std::unique_ptr<IImportFileDialogs> InstallImportFileDialogs(
 }
 
 void InstallScreenImportWizard() {
-  InstallImportWizard([](TImporter& importer) {
-    return TDataImportFrm::Execute(importer, QApplication::activeWindow());
-  });
+  InstallImportWizard(
+      [](TImporter& importer) { return TDataImportFrm::Execute(importer, OwnerWindow()); });
 }
 
 TDataImportFrm::TDataImportFrm(TImporter& importer, QWidget* parent)

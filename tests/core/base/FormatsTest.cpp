@@ -138,3 +138,16 @@ TEST(VarToIntTest, OutOfRangeValuesHoldAtTheNearestEnd) {
 }
 
 }  // namespace
+
+TEST(FormatDecimalsTest, RatesShowTwoDecimalsAndNoNoise) {
+  const struct {
+    double value;
+    int minDecimals;
+    const char* expected;
+  } cases[] = {
+      {0.9, 2, "0.90"},  {1, 2, "1.00"},     {0.875, 2, "0.875"}, {0.33333333, 2, "0.3333"},
+      {-0.0, 2, "0.00"}, {12.5, 2, "12.50"}, {3, 0, "3"},         {0.1 + 0.2, 2, "0.30"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatDecimals(c.value, c.minDecimals), QString::fromLatin1(c.expected)) << c.value;
+}

@@ -1,31 +1,71 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "core/base/IniFile.h"
 #include "core/forms/FormGeometry.h"
 #include "core/forms/HelpTopics.h"
+#include "core/forms/WindowPlaces.h"
 
 namespace {
 
-struct PlacementCase {
-  QPoint cursor;
-  QSize form;
-  QPoint expected;
-};
-
-TEST(FormGeometryTest, FormOpensCentredOnTheCursorInsideTheScreenMargins) {
-  const QSize screen(1024, 768);
-  const PlacementCase cases[] = {
-      {{500, 400}, {400, 300}, {300, 250}},    // plain centring
-      {{500, 400}, {401, 301}, {300, 250}},    // halves truncated
-      {{100, 400}, {400, 300}, {20, 250}},     // would start left of the screen: 20, not -100
-      {{1000, 400}, {400, 300}, {604, 250}},   // kept 20 pixels from the right edge
-      {{500, 50}, {400, 300}, {300, 20}},      // would start above the screen
-      {{500, 700}, {400, 300}, {300, 418}},    // lifted to end 50 pixels above the bottom
-      {{500, 400}, {1100, 900}, {20, 20}},     // larger than the screen, cursor near the middle
-      {{600, 500}, {1100, 900}, {-96, -182}},  // larger than the screen: the clamped position
+TEST(FormGeometryTest, FormOpensCentredOnItsOwnerInsideTheFreeArea) {
+  const QRect area(0, 0, 1366, 728);  // a task bar below
+  const struct {
+    QRect owner;
+    QSize form;
+    QPoint expected;
+  } cases[] = {
+      {{100, 100, 905, 512}, {400, 300}, {352, 205}},  // centred on the owner
+      {{}, {400, 300}, {482, 213}},                    // no owner shows: the area's centre
+      {{-800, 0, 905, 512}, {400, 300}, {0, 105}},     // owner half off the screen: kept inside
+      {{900, 500, 905, 512}, {400, 300}, {966, 428}},  // owner past the bottom right corner
+      {{0, 0, 1366, 768}, {1500, 900}, {0, 0}},        // larger than the area: its top left
   };
-  for (const PlacementCase& c : cases)
-    EXPECT_EQ(PlaceAtCursor(c.cursor, c.form, screen), c.expected)
-        << c.cursor.x() << "," << c.cursor.y() << " " << c.form.width() << "x" << c.form.height();
+  for (const auto& c : cases)
+    EXPECT_EQ(PlaceCentred(c.owner, c.form, area), c.expected)
+        << c.owner.x() << "," << c.owner.y() << " " << c.form.width() << "x" << c.form.height();
+}
+
+TEST(FormGeometryTest, RememberedFrameComesBackOntoASmallerScreen) {
+  const QRect area(0, 0, 1024, 740);
+  const struct {
+    QRect remembered;
+    QRect expected;
+  } cases[] = {
+      {{50, 60, 600, 400}, {50, 60, 600, 400}},       // fits: kept as it was
+      {{1200, 700, 600, 400}, {424, 340, 600, 400}},  // was on a wider screen: moved back
+      {{-300, -20, 600, 400}, {0, 0, 600, 400}},      // off the top left
+      {{100, 100, 1366, 768}, {0, 0, 1024, 740}},     // larger than the new screen: shrunk
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FitIntoArea(c.remembered, area), c.expected)
+        << c.remembered.x() << "," << c.remembered.y();
+}
+
+TEST(FormGeometryTest, WindowPlacesAreKeptPerOperator) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("windows.ini"));
+  TWindowPlaces places(file);
+  places.Save(QStringLiteral("张小丽"), QStringLiteral("ConsumeEditFrm"),
+              {{120, 80, 760, 540}, false});
+  places.Save(QStringLiteral("sa"), QStringLiteral("ConsumeEditFrm"), {{0, 0, 905, 512}, true});
+
+  const TWindowPlaces again(file);
+  const auto cashier = again.Load(QStringLiteral("张小丽"), QStringLiteral("ConsumeEditFrm"));
+  ASSERT_TRUE(cashier);
+  EXPECT_EQ(cashier->Frame, QRect(120, 80, 760, 540));
+  EXPECT_FALSE(cashier->Maximized);
+  EXPECT_TRUE(again.Load(QStringLiteral("sa"), QStringLiteral("ConsumeEditFrm"))->Maximized);
+  EXPECT_FALSE(again.Load(QStringLiteral("张小丽"), QStringLiteral("MemberEditFrm")));
+
+  // A hand-edited or damaged entry is ignored: the window opens centred instead.
+  TIniFile(file).WriteString(QStringLiteral("windows:sa"), QStringLiteral("GoodsFrm"),
+                             QStringLiteral("10,10,abc,300,0"));
+  TIniFile(file).WriteString(QStringLiteral("windows:sa"), QStringLiteral("GiftFrm"),
+                             QStringLiteral("10,10,0,0,0"));
+  EXPECT_FALSE(again.Load(QStringLiteral("sa"), QStringLiteral("GoodsFrm")));
+  EXPECT_FALSE(again.Load(QStringLiteral("sa"), QStringLiteral("GiftFrm")));
 }
 
 TEST(FormGeometryTest, BorderlessFormResizesByCornersAndEdges) {

@@ -9,6 +9,7 @@
 #include "core/db/DataSet.h"
 #include "core/grid/GridLayout.h"
 #include "core/grid/LayoutStore.h"
+#include "core/grid/WidthSharing.h"
 #include "core/operators/Rights.h"
 #include "ui/grid/QdDBGrid.h"
 #include "ui/grid/QdGridcx.h"
@@ -194,3 +195,19 @@ TEST_P(GridLayoutStoreTest, SavingTheLayoutNeedsTheRight) {
 INSTANTIATE_ON_BOTH_DATABASES(GridLayoutStoreTest);
 
 }  // namespace
+
+TEST(WidthSharingTest, SideBySideGridsShareTheRoomByWhatTheyNeed) {
+  const struct {
+    QList<int> wanted;
+    int room;
+    QList<int> expected;
+  } cases[] = {
+      {{300, 500}, 1200, {450, 750}},  // both fit: each gets its need and more
+      {{300, 500}, 800, {300, 500}},   // exactly
+      {{400, 400}, 600, {300, 300}},   // too little: both cut alike
+      {{100, 200}, 301, {100, 201}},   // rounding goes to the last
+      {{0, 0}, 500, {250, 250}},       // nothing measured yet: halves
+      {{300, 500}, -5, {0, 0}},        // no room at all
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShareByWanted(c.wanted, c.room), c.expected) << c.room;
+}

@@ -175,7 +175,7 @@ TEST(ReceiptTest, ShowsTheBillItsMemberAndTheSettlement) {
   const QString all = texts.join('\n');
   for (const char* expected :
        {"泰沃商店|", "日期: 2026-12-01 10:30:00|", "会员: 张三|", "卡号: A001|", "咖啡|",
-        "  2 x 12.50 折扣0.8|20.00", "小食(赠)|", "消费金额:|20.00", "现金支付:|30.00",
+        "  2 x 12.50 折扣0.80|20.00", "小食(赠)|", "消费金额:|20.00", "现金支付:|30.00",
         "找零:|10.00", "卡内余额:|50.00", "本次积分:|3", "收银员: 收银员甲|"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                              << all.toStdString();

@@ -57,7 +57,7 @@ class CatalogueWindowsTest : public DomainTest {
             c.Barcode,
             c.InPrice.ToString(),
             c.OutPrice.ToString(),
-            QString::number(c.Mindis),
+            c.Mindis ? QString::number(*c.Mindis) : QString("-"),
             c.Notex};
   }
   QStringList StoredCommodity(int id) {
@@ -124,11 +124,14 @@ TEST_P(CatalogueWindowsTest, CommodityIsAddedChangedAndDeletedWithTheListInStep)
   AtScreen({[&](QDialog& dialog) {
              auto& form = Form<TCommodityEditFrm>(dialog);
              EXPECT_EQ(form.windowTitle(), "修改");
-             EXPECT_EQ(form.edtInPrice1->text(), "8.5");
+             // Amounts and rates show as such, whatever was typed.
+             EXPECT_EQ(form.edtInPrice1->text(), "8.50");
              EXPECT_EQ(form.edtOutPrice1->text(), "12.35");
+             EXPECT_EQ(form.edtMindis1->text(), "0.80");
              EXPECT_EQ(form.edtUnitx1->currentText(), "杯");
              form.edtName1->setText("冰拿铁");
              form.edtInPrice1->setText("");  // empty is 0
+             form.edtMindis1->setText("");   // no lowest discount: stored empty, not 0
              // "..." opens the category picker over the editor.
              AtScreen({[&](QDialog& picker) {
                         auto& pick = Form<TComcataEditFrm>(picker);
@@ -144,7 +147,7 @@ TEST_P(CatalogueWindowsTest, CommodityIsAddedChangedAndDeletedWithTheListInStep)
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Current("CataName"), "饮品");
   const QStringList changed = {
-      QString::number(drinks.Id), "冰拿铁", "杯", "6901234", "0.00", "12.35", "0.8", "热饮"};
+      QString::number(drinks.Id), "冰拿铁", "杯", "6901234", "0.00", "12.35", "-", "热饮"};
   EXPECT_EQ(ListedCommodity(), changed);
   EXPECT_EQ(StoredCommodity(id), changed);
 

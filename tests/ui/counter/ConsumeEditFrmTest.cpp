@@ -119,7 +119,7 @@ TEST_P(ConsumeEditTest, KeysPickCommoditiesIntoLinesAtTheCardsDiscount) {
   EXPECT_EQ(form.windowTitle(), "消费");
   EXPECT_EQ(form.lblCardNo1->text(), "A001");
   EXPECT_EQ(form.lblBalance1->text(), "200.00");
-  EXPECT_EQ(form.lblDiscount1->text(), "0.9");
+  EXPECT_EQ(form.lblDiscount1->text(), "0.90");
   EXPECT_EQ(form.edtJifund1->currentText(), "1");  // the shop's rate: 1 point per yuan
   QWidget* key = form.edtCommodityKey1;
   ASSERT_TRUE(key->hasFocus()) << FocusName();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 
 #include "DomainFixture.h"
 #include "ScriptedMessageBox.h"
 #include "core/lists/Lists.h"
 #include "ui/controls/QdEdit.h"
+#include "ui/controls/QdLabel.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/grid/DataSetModel.h"
 #include "ui/grid/GridFooter.h"
@@ -54,6 +58,7 @@ class MainFrmGridsTest : public DomainTest {
       member.Invalidate = QDateTime(QDate(2027, 3, 15), QTime(0, 0));
       ASSERT_TRUE(TMemberSet::Save(member));
       ids << member.CardId;
+      memberIds << member.MemberId;
     }
     ASSERT_TRUE(TopUp(ids[0], 5000, 500));
     for (double amount : {350.4, 1288.0, 86.5}) {
@@ -110,8 +115,41 @@ class MainFrmGridsTest : public DomainTest {
     }
   }
 
+  // No visible column is narrower than its caption or any of its values.
+  static void ExpectNothingCut(TqdGridcx* grid) {
+    QCoreApplication::processEvents();
+    const QTableView* view = grid->View();
+    const QHeaderView* header = view->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+      if (header->isSectionHidden(column)) continue;
+      QStyleOptionHeader option;
+      option.initFrom(header);
+      option.section = column;
+      option.text =
+          grid->DataSource()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+      const QString& caption = option.text;
+      EXPECT_GE(header->sectionSize(column),
+                header->style()
+                    ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+                    .width())
+          << caption.toStdString();
+      for (int row = 0; row < grid->RowCount(); ++row)
+        EXPECT_GE(header->sectionSize(column),
+                  view->sizeHintForIndex(grid->DataSource()->index(row, column)).width())
+            << caption.toStdString() << " row " << row;
+    }
+  }
+
+  static QStringList ShownFields(TqdGridcx* grid) {
+    QStringList names;
+    for (int column = 0; column < grid->DataSource()->columnCount(); ++column)
+      if (!grid->View()->isColumnHidden(column)) names << grid->DataSource()->FieldNameOf(column);
+    return names;
+  }
+
   std::unique_ptr<TmainFrm> window;
   QList<int> ids;
+  QList<int> memberIds;
 };
 
 TEST_P(MainFrmGridsTest, MemberListShowsTheColumnsACashierNeeds) {
@@ -148,6 +186,51 @@ TEST_P(MainFrmGridsTest, BillListShowsTheAmountAndItsSum) {
   window->BillList()->DataSet()->SetRecNo(2);
   ExpectShown(GridIn("pnlConsumedlGrid1"), {"CommNameCalc", "Price", "Qty", "Fund"});
   EXPECT_TRUE(messages->Boxes.isEmpty());
+}
+
+TEST_P(MainFrmGridsTest, BillsAndLinesShareTheWidthByTheirColumnsAtBothWindowSizes) {
+  TMessageScript messages;
+  window->edtMemberPickKey1->setText("8800012345");
+  window->btnMemberSearch1Click();
+  window->ShowBillLines(true);
+  TqdGridcx* bills = GridIn("pnlConsumeGrid1");
+  TqdGridcx* lines = GridIn("pnlConsumedlGrid1");
+  // On the whole screen both grids show every column whole, side by side.
+  ExpectShown(bills, ShownFields(bills));
+  ExpectShown(lines, ShownFields(lines));
+  // In the restored window they scroll, but no column is cut.
+  window->resize(905, 512);
+  QCoreApplication::processEvents();
+  ExpectNothingCut(bills);
+  ExpectNothingCut(lines);
+  const int billShare = bills->width();
+  EXPECT_GT(billShare, window->width() / 4);
+  EXPECT_GT(lines->width(), window->width() / 4);
+  // Once the operator divides the room, the division stands.
+  auto* splitter = window->findChild<QSplitter*>();
+  splitter->setSizes({200, splitter->width() - 200});
+  emit splitter->splitterMoved(200, 1);
+  window->resize(1000, 600);
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(splitter->sizes().first(), 200, 60);
+}
+
+TEST_P(MainFrmGridsTest, LongNameKeepsTheSummaryInPlace) {
+  TMessageScript messages;
+  window->edtMemberPickKey1->setText("8800012346");
+  window->btnMemberSearch1Click();
+  QCoreApplication::processEvents();
+  const QRect typeBefore = window->txtCardtype1->geometry();
+  RMember member;
+  ASSERT_TRUE(TMemberSet::LoadById(memberIds[1], member));
+  member.Name =
+      "爱新觉罗·玄烨康熙皇帝大清圣祖仁皇帝合符天道文武睿哲恭俭宽裕";  // as long as a name may be
+  ASSERT_TRUE(TMemberSet::Save(member));
+  window->btnMemberSearch1Click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->txtMemberName1->text(), member.Name);
+  EXPECT_TRUE(window->txtMemberName1->IsElided());
+  EXPECT_EQ(window->txtCardtype1->geometry(), typeBefore);
 }
 
 INSTANTIATE_ON_BOTH_DATABASES(MainFrmGridsTest);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "ui/app/Project.h"
 #include "ui/app/SplashFrm.h"
 #include "ui/forms/DialogForms.h"
+#include "ui/forms/OwnerWindow.h"
 #include "ui/forms/PubFrm.h"
 #include "ui/forms/Shell.h"
 #include "ui/forms/WinForm.h"
@@ -189,6 +191,61 @@ TEST(FormsTest, ClosedListWindowIsDestroyed) {
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
+}
+
+TEST(FormsTest, DialogOpensCentredOnTheWindowItBelongsTo) {
+  TWinFrm owner;
+  owner.setObjectName("GoodsFrm");
+  owner.setGeometry(60, 40, 700, 500);
+  owner.show();
+  TaFrm dialog(&owner);
+  dialog.setWindowFlags(Qt::Dialog);
+  dialog.resize(300, 200);
+  dialog.show();
+  // Within a pixel: halves of odd sizes round.
+  EXPECT_LE((dialog.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+            2);
+  dialog.close();
+  owner.close();
+}
+
+TEST(FormsTest, BoxBelongsToTheWindowActiveLastWhenNoneIsActive) {
+  TWinFrm window;
+  window.setObjectName("DataImportFrm");
+  ShowActive(&window);
+  EXPECT_EQ(OwnerWindow(), &window);
+  // Right after a file dialog closes no window is active yet: a box of no window would open
+  // behind the list window, which stays on top.
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  EXPECT_EQ(OwnerWindow(), &window);
+  window.hide();
+  EXPECT_EQ(OwnerWindow(), nullptr);
+}
+
+TEST(FormsTest, ListWindowComesBackWhereTheOperatorLeftItAndOnScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    auto* window = new TWinFrm;
+    window->setObjectName("GiftFrm");
+    window->show();
+    window->setGeometry(screen.x() + 30, screen.y() + 20, 420, 310);
+    window->close();
+  }
+  auto* again = new TWinFrm;
+  again->setObjectName("GiftFrm");
+  again->show();
+  EXPECT_EQ(again->geometry(), QRect(screen.x() + 30, screen.y() + 20, 420, 310));
+  // Left on a larger screen, at a place past this screen's corner: brought back whole.
+  again->setGeometry(screen.right() - 100, screen.bottom() - 50, screen.width() + 200, 300);
+  again->close();
+  auto* third = new TWinFrm;
+  third->setObjectName("GiftFrm");
+  third->show();
+  EXPECT_TRUE(screen.contains(third->geometry())) << third->geometry().x();
+  EXPECT_EQ(third->width(), screen.width());
+  third->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(FormsTest, SharedImageListHoldsItsPictures) {

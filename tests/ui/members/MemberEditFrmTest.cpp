@@ -107,7 +107,7 @@ TEST_P(MemberEditorTest, MemberIsAddedChangedAndDeletedWithTheListInStep) {
              EXPECT_EQ(form.edtAppdate1->date(), TClock::Now().date());
              EXPECT_TRUE(form.edtInvalidate1->AsDate().isNull());
              EXPECT_TRUE(form.edtBirthdate1->AsDate().isNull());
-             EXPECT_EQ(form.edtDiscount1->currentText(), "1");  // full price until changed
+             EXPECT_EQ(form.edtDiscount1->currentText(), "1.00");  // full price until changed
              form.edtCardNo1->setText(" B002 ");
              form.edtName1->setText("李四");
              form.edtCardtype1->SelectValue(1);

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 #include "ScriptedMessageBox.h"
 #include "TestDatabase.h"
@@ -79,6 +80,9 @@ TEST_P(ReportFrmTest, LastMonthsSalesFillTheGridAndTheChart) {
   auto* days = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
   ASSERT_NE(days, nullptr);
   EXPECT_EQ(days->categories(), (QStringList{"2026-11-10", "2026-11-30"}));
+  auto* amounts = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
+  ASSERT_NE(amounts, nullptr);
+  EXPECT_EQ(amounts->labelFormat(), "%.2f");  // money as money, not "80.0"
 
   // Another kind has its own grid; operators are not grouped by day or month.
   window->cbxKind1->setCurrentIndex(window->cbxKind1->findText("按操作员"));
