@@ -8,8 +8,8 @@
 namespace {
 
 constexpr char kFollowed[] = "harmozColumnsFollowed";
-constexpr int kTypeColumn = 2;
-constexpr int kDateColumn = 3;
+// The size, type and date columns; the names keep the room Qt gives them.
+constexpr int kValueColumns[] = {1, 2, 3};
 
 }  // namespace
 
@@ -25,7 +25,7 @@ void TFileDialogColumns::Follow(QFileDialog* dialog) {
   if (!view || !model || dialog->property(kFollowed).toBool()) return;
   dialog->setProperty(kFollowed, true);
   const auto widen = [view] {
-    for (const int column : {kTypeColumn, kDateColumn}) {
+    for (const int column : kValueColumns) {
       // Asked through the base class, where the size hint is public.
       const int need = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column);
       if (view->columnWidth(column) < need) view->setColumnWidth(column, need);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -68,11 +69,15 @@ const QAbstractItemView* Hints(const QAbstractItemView* view) {
 }
 
 // Qt's file dialog shows types and dates in the desktop's locale, not in the program's default:
-// a folder is a 文件夹 of a Chinese date, whatever language the desktop speaks, and both show
-// whole.
+// a folder is a 文件夹 of a Chinese date, whatever language the desktop speaks; sizes, types and
+// dates show whole.
 TEST(ApplicationTest, QtsFileDialogShowsAFolderWithAChineseTypeAndDateWhole) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkdir("备份"));
+  QFile sheet(dir.filePath("会员.csv"));
+  ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+  sheet.write(QByteArray(14000, 'x'));
+  sheet.close();
   QFileDialog dialog(nullptr, "选择", dir.path());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setViewMode(QFileDialog::Detail);
@@ -86,7 +91,7 @@ TEST(ApplicationTest, QtsFileDialogShowsAFolderWithAChineseTypeAndDateWhole) {
   const QDateTime modified = QFileInfo(dir.filePath("备份")).lastModified();
   EXPECT_EQ(folder.siblingAtColumn(3).data().toString(),
             QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
-  for (const int column : {2, 3})
+  for (const int column : {1, 2, 3})
     EXPECT_TRUE(QTest::qWaitFor([&] {
       return view->columnWidth(column) >= Hints(view)->sizeHintForColumn(column);
     })) << column

@@ -46,6 +46,7 @@
 #include "ui/config/OptionsFrm.h"
 #include "ui/controls/QdComboBox.h"
 #include "ui/controls/QdEdit.h"
+#include "ui/controls/QdLabel.h"
 #include "ui/counter/ConsumeEditFrm.h"
 #include "ui/counter/MainFrm.h"
 #include "ui/forms/ServerWaitDlg.h"
@@ -449,8 +450,21 @@ TEST_P(AllWindowsTest, TheJournalsRemindersAndReports) {
     reports->btnQuery1Click();
     walk.Check(QStringLiteral("统计报表 %1").arg(reports->cbxKind1->itemText(kind)), reports);
   }
+  // Qt's print preview, with its page setup and print dialog.
   walk.Modal(
-      QStringLiteral("统计报表 打印预览"), [&] { reports->btnPrint1Click(); }, {},
+      QStringLiteral("统计报表 打印预览"), [&] { reports->btnPrint1Click(); },
+      [&](QDialog& preview) {
+        walk.Modal(
+            QStringLiteral("页面设置"), [&] { TriggerAction(preview, QStringLiteral("打印设置")); },
+            {}, TWindowCheck::LanguageOnly);
+        walk.Modal(
+            QStringLiteral("打印"), [&] { TriggerAction(preview, QStringLiteral("打印")); },
+            [&](QDialog& print) {
+              ClickButton(print, QStringLiteral("选项(O) >>"));
+              walk.Check(QStringLiteral("打印 选项"), &print, TWindowCheck::LanguageOnly);
+            },
+            TWindowCheck::LanguageOnly);
+      },
       TWindowCheck::LanguageOnly);
   reports->close();
   ExpectNoFault(walk);
@@ -546,13 +560,16 @@ TEST(WindowFaultsTest, FindsEnglishTextsCutLabelsAndNarrowColumns) {
     return added;
   };
   label(QStringLiteral("Cancel"))->setObjectName(QStringLiteral("english"));
-  for (const char* right : {"导出到Excel文档", "Excel", "卡号 A001", "https://www.example.com/",
-                            "support@example.com", "文件 (*.xlsx)", "/tmp/harmoz.db", "12.50"})
+  for (const char* right :
+       {"导出到Excel文档", "Excel", "卡号 A001", "https://www.example.com/", "support@example.com",
+        "文件 (*.xlsx)", "/tmp/harmoz.db", "12.50", "ANSI C", "JIS B5", "7 x 9 in"})
     label(QString::fromUtf8(right));
   label(QStringLiteral("北京市海淀区中关村南大街二十七号"))->setFixedWidth(60);
-  QLabel* elided = label(QStringLiteral("北京市…"));
-  elided->setFixedWidth(20);
-  elided->setToolTip(QStringLiteral("北京市海淀区"));
+  auto* elided = new TqdLabel(&window);
+  elided->setText(QStringLiteral("北京市海淀区中关村南大街二十七号"));
+  elided->SetElides(true);
+  elided->setFixedWidth(60);
+  layout->addWidget(elided);
   QLabel* wrapped =
       label(QStringLiteral("第一行很长的说明文字, 需要几行才能写完, 这里只给它一行的高度."));
   wrapped->setWordWrap(true);

@@ -34,12 +34,15 @@
 #include <QtCharts/QLegendMarker>
 #include <memory>
 
+#include "ui/controls/QdLabel.h"
+
 namespace {
 
-// Words a Chinese shop reads as they are: file formats, database products, network terms and the
-// database's own user name.
-const char* const kKeptWords[] = {"Excel",      "CSV",        "HTML", "Html", "PDF", "SQLite",
-                                  "PostgreSQL", "SQL Server", "ODBC", "IP",   "sa"};
+// Words a Chinese shop reads as they are: file formats, database products, network terms, the
+// database's own user name, and the paper standards and units of Qt's page setup.
+const char* const kKeptWords[] = {"Excel",  "CSV",        "HTML",       "Html", "PDF",
+                                  "SQLite", "PostgreSQL", "SQL Server", "ODBC", "IP",
+                                  "sa",     "JIS",        "ANSI",       "mm",   "in"};
 
 bool IsHan(QChar c) {
   const char16_t u = c.unicode();
@@ -48,16 +51,18 @@ bool IsHan(QChar c) {
 }
 
 // A text with Latin letters and no Chinese character, once the kept words are left out, and what
-// is no word of a language: file name patterns ("*.xlsx"), paths, web and mail addresses, and
-// codes of letters and digits (a product code, a card number).
+// is no word of a language: file name patterns ("*.xlsx"), paths, web and mail addresses, codes
+// of letters and digits (a product code, a card number, a paper size "B5"), a single capital (the
+// paper size "ANSI C") and the "x" of a size ("7 x 9").
 bool LatinOnly(QString text) {
   static const QRegularExpression kept = [] {
     QStringList words;
     for (const char* word : kKeptWords) words << QRegularExpression::escape(QLatin1String(word));
     return QRegularExpression(QStringLiteral("\\b(%1)\\b").arg(words.join(u'|')));
   }();
-  static const QRegularExpression notWords(QStringLiteral(
-      "\\*\\.\\w+|/\\S*|\\w+://\\S*|\\S+@\\S+|\\b(?=\\w*\\d)(?=\\w*[A-Za-z])\\w+\\b"));
+  static const QRegularExpression notWords(
+      QStringLiteral("\\*\\.\\w+|/\\S*|\\w+://\\S*|\\S+@\\S+|\\b(?=\\w*\\d)(?=\\w*[A-Za-z])\\w+\\b|"
+                     "\\b[A-Z]\\b|(?<=\\d) x (?=\\d)"));
   text.remove(kept).remove(notWords);
   bool latin = false;
   for (const QChar c : text) {
@@ -213,9 +218,11 @@ class TFaultFinder {
     return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
   }
 
-  // A label that shortens its text on purpose ends it with "…" and holds the whole in its tip.
+  // A figure label that shortens its text on purpose ends it with "…" and shows it whole in its
+  // tip.
   static bool Elided(const QLabel* label) {
-    return label->text().endsWith(QChar(0x2026)) && !label->toolTip().isEmpty();
+    const auto* figure = qobject_cast<const TqdLabel*>(label);
+    return figure && figure->Elides();
   }
 
   // What a button's text needs. The style gives every push button with a text at least 80
