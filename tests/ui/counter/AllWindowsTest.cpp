@@ -84,6 +84,25 @@ class TImportFile : public IImportFileDialogs {
   QString path_;
 };
 
+// A desktop user's home of a fresh counter, as the file dialogs see it: no folders yet, no
+// folder names of the desktop's own.
+class TFreshDesktopHome {
+ public:
+  TFreshDesktopHome() : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("HOME", dir_.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  ~TFreshDesktopHome() {
+    qputenv("HOME", home_);
+    if (!config_.isEmpty()) qputenv("XDG_CONFIG_HOME", config_);
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray home_;
+  QByteArray config_;
+};
+
 class AllWindowsTest : public DomainTest {
  protected:
   void SetUp() override {
@@ -258,6 +277,7 @@ class AllWindowsTest : public DomainTest {
   }
 
   TScratchHome home_;
+  TFreshDesktopHome desktopHome_;
   TMessageScript messages_;
   QTemporaryDir dir_;
   RMember member_;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,6 +107,10 @@ class TFaultFinder {
       WidgetTexts(widget);
     }
     for (QMenu* menu : window_->findChildren<QMenu*>()) Actions(Describe(menu), menu->actions());
+    // The name a file dialog proposes is the program's word.
+    if (qobject_cast<QFileDialog*>(window_))
+      if (auto* name = window_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        Text(QStringLiteral("文件名称"), name->text());
   }
 
   void Grids() {
