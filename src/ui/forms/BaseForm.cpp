@@ -16,11 +16,12 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include "core/base/Command.h"
 #include "core/base/MessageBox.h"
 #include "core/forms/FormGeometry.h"
 #include "core/forms/HelpTopics.h"
 #include "ui/forms/FormFont.h"
-#include "ui/forms/Shell.h"
+#include "ui/forms/HelpWindow.h"
 
 namespace {
 
@@ -105,9 +106,8 @@ TaFrm::TaFrm(QWidget* parent) : QDialog(parent) {
 }
 
 void TaFrm::ShowHelp(const QString& topic) {
-  const QString page =
-      THelpTopics::PageOf(topic.isEmpty() ? THelpTopics::TopicOf(objectName()) : topic);
-  if (!page.isEmpty()) TShell::OpenFile(page);
+  RunCommand(
+      [&] { THelpWindow::Open(topic.isEmpty() ? THelpTopics::TopicOf(objectName()) : topic); });
 }
 
 void TaFrm::PlaceAtCursor() {
