@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -13,9 +14,24 @@ namespace {
 using Rx = QRegularExpression;
 constexpr auto kHtmlOptions = Rx::CaseInsensitiveOption | Rx::DotMatchesEverythingOption;
 
+QString CleanPath(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 QString ReadUtf8(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The character an entity stands for ("amp", "#38", "#x26"); 0 for one not known.
+char32_t EntityCode(const QString& name) {
+  if (name.startsWith(QLatin1String("#x"))) return name.mid(2).toUInt(nullptr, 16);
+  if (name.startsWith(u'#')) return name.mid(1).toUInt();
+  static const QHash<QString, char32_t> named = {
+      {QStringLiteral("amp"), U'&'},   {QStringLiteral("lt"), U'<'},
+      {QStringLiteral("gt"), U'>'},    {QStringLiteral("quot"), U'"'},
+      {QStringLiteral("apos"), U'\''}, {QStringLiteral("nbsp"), U'\u00A0'}};
+  return named.value(name);
 }
 
 QString DecodeEntities(const QString& text) {
@@ -26,20 +42,7 @@ QString DecodeEntities(const QString& text) {
   for (auto it = entity.globalMatch(text); it.hasNext();) {
     const auto match = it.next();
     decoded += text.mid(from, match.capturedStart() - from);
-    const QString name = match.captured(1).toLower();
-    char32_t code = 0;
-    if (name.startsWith(QLatin1String("#x")))
-      code = name.mid(2).toUInt(nullptr, 16);
-    else if (name.startsWith(u'#'))
-      code = name.mid(1).toUInt();
-    else
-      code = name == QLatin1String("amp")    ? U'&'
-             : name == QLatin1String("lt")   ? U'<'
-             : name == QLatin1String("gt")   ? U'>'
-             : name == QLatin1String("quot") ? U'"'
-             : name == QLatin1String("apos") ? U'\''
-             : name == QLatin1String("nbsp") ? U' '
-                                             : 0;
+    const char32_t code = EntityCode(match.captured(1).toLower());
     decoded += code > 0 && code <= 0x10FFFF ? QString::fromUcs4(&code, 1) : match.captured(0);
     from = match.capturedEnd();
   }
@@ -82,7 +85,7 @@ QStringList LinkedPages(const QString& html, const QDir& folder) {
                        Rx::CaseInsensitiveOption);
   QStringList linked;
   for (auto it = link.globalMatch(html); it.hasNext();) {
-    const QString path = QFileInfo(folder.filePath(it.next().captured(1))).absoluteFilePath();
+    const QString path = CleanPath(folder.filePath(it.next().captured(1)));
     if (!linked.contains(path)) linked << path;
   }
   return linked;
@@ -96,7 +99,7 @@ QStringList SearchWords(const QString& typed) {
 
 THelpBook::THelpBook(const QString& folder) {
   if (folder.isEmpty()) return;
-  const QDir dir(folder);
+  const QDir dir(CleanPath(folder));
   QStringList linked;
   for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.html")}, QDir::Files)) {
     const QString html = ReadUtf8(file.absoluteFilePath());
@@ -104,10 +107,7 @@ THelpBook::THelpBook(const QString& folder) {
     if (file.completeBaseName() == QLatin1String(THelpTopics::kMainTopic))
       linked = LinkedPages(html, dir);
   }
-  const QString main =
-      QFileInfo(dir.filePath(QStringLiteral("%1.html").arg(THelpTopics::kMainTopic)))
-          .absoluteFilePath();
-  linked.prepend(main);
+  linked.prepend(CleanPath(dir.filePath(QStringLiteral("%1.html").arg(THelpTopics::kMainTopic))));
   const auto rank = [&linked](const RHelpPage& page) {
     const qsizetype at = linked.indexOf(page.Path);
     return at < 0 ? linked.size() : at;
@@ -120,7 +120,7 @@ THelpBook::THelpBook(const QString& folder) {
 }
 
 int THelpBook::IndexOf(const QString& path) const {
-  const QString wanted = QFileInfo(path).absoluteFilePath();
+  const QString wanted = CleanPath(path);
   for (int i = 0; i < pages_.size(); ++i)
     if (pages_[i].Path == wanted) return i;
   return -1;

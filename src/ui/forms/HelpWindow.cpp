@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "core/base/Command.h"
 #include "core/base/MessageBox.h"
 #include "ui/forms/BaseForm.h"
 #include "ui/forms/FormFont.h"
@@ -100,6 +101,9 @@ THelpWindow::THelpWindow(const QString& folder)
   Tabs->setObjectName(QStringLiteral("Tabs"));
   Tabs->addTab(CreateContentsTab(), QStringLiteral("目录"));
   Tabs->addTab(CreateSearchTab(), QStringLiteral("搜索"));
+  connect(Tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+    if (Tabs->widget(tab) == SearchEdit->parentWidget()) SearchEdit->setFocus();
+  });
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->addWidget(Tabs);
@@ -113,7 +117,8 @@ THelpWindow::THelpWindow(const QString& folder)
   layout->addWidget(CreateButtonRow());
   layout->addWidget(splitter, 1);
 
-  connect(Browser, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
+  connect(Browser, &QTextBrowser::anchorClicked, this,
+          [this](const QUrl& link) { RunCommand([&] { FollowLink(link); }); });
   connect(Browser, &QTextBrowser::sourceChanged, this, &THelpWindow::PageChanged);
   connect(Browser, &QTextBrowser::backwardAvailable, BackBtn, &QWidget::setEnabled);
   connect(Browser, &QTextBrowser::forwardAvailable, ForwardBtn, &QWidget::setEnabled);
@@ -124,7 +129,7 @@ THelpWindow::THelpWindow(const QString& folder)
   AddShortcut(this, QKeySequence(Qt::ALT | Qt::Key_Left), [this] { Browser->backward(); });
   AddShortcut(this, QKeySequence(Qt::ALT | Qt::Key_Right), [this] { Browser->forward(); });
   AddShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
-    Tabs->setCurrentIndex(1);
+    Tabs->setCurrentWidget(SearchEdit->parentWidget());
     SearchEdit->setFocus();
     SearchEdit->selectAll();
   });
@@ -145,8 +150,9 @@ QWidget* THelpWindow::CreateButtonRow() {
   layout->addStretch(1);
   connect(BackBtn, &QPushButton::clicked, Browser, &QTextBrowser::backward);
   connect(ForwardBtn, &QPushButton::clicked, Browser, &QTextBrowser::forward);
-  connect(HomeBtn, &QPushButton::clicked, this,
-          [this] { ShowPage(QUrl::fromLocalFile(THelpTopics::PageOf(QString(), folder_))); });
+  connect(HomeBtn, &QPushButton::clicked, this, [this] {
+    RunCommand([this] { ShowPage(QUrl::fromLocalFile(THelpTopics::PageOf(QString(), folder_))); });
+  });
   return row;
 }
 
@@ -158,9 +164,7 @@ QWidget* THelpWindow::CreateContentsTab() {
     item->setData(kPageRole, i);
     item->setToolTip(book_.Pages()[i].Title);
   }
-  const auto open = [this](QListWidgetItem* item) {
-    if (item) ShowPage(QUrl::fromLocalFile(book_.Pages()[item->data(kPageRole).toInt()].Path));
-  };
+  const auto open = [this](QListWidgetItem* item) { RunCommand([&] { OpenItem(item); }); };
   connect(ContentsList, &QListWidget::currentItemChanged, this, open);
   connect(ContentsList, &QListWidget::itemClicked, this, open);
   return ContentsList;
@@ -183,10 +187,11 @@ QWidget* THelpWindow::CreateSearchTab() {
   layout->addWidget(SearchEdit);
   layout->addWidget(SearchResult);
   layout->addWidget(HitList, 1);
-  connect(SearchEdit, &QLineEdit::textChanged, this, &THelpWindow::Search);
-  connect(SearchEdit, &QLineEdit::returnPressed, this, [this] { OpenHit(HitList->item(0)); });
-  connect(HitList, &QListWidget::itemClicked, this, &THelpWindow::OpenHit);
-  connect(HitList, &QListWidget::itemActivated, this, &THelpWindow::OpenHit);
+  const auto open = [this](QListWidgetItem* item) { RunCommand([&] { OpenHit(item); }); };
+  connect(SearchEdit, &QLineEdit::textChanged, this, [this] { RunCommand([this] { Search(); }); });
+  connect(SearchEdit, &QLineEdit::returnPressed, this, [this, open] { open(HitList->item(0)); });
+  connect(HitList, &QListWidget::itemClicked, this, open);
+  connect(HitList, &QListWidget::itemActivated, this, open);
   Search();
   return tab;
 }
@@ -252,10 +257,14 @@ void THelpWindow::Search() {
     SearchResult->setText(QStringLiteral("找到 %1 页:").arg(hits.size()));
 }
 
+void THelpWindow::OpenItem(const QListWidgetItem* item) {
+  if (item) ShowPage(QUrl::fromLocalFile(book_.Pages()[item->data(kPageRole).toInt()].Path));
+}
+
 // Opens a page found and selects the first place where the first word stands.
-void THelpWindow::OpenHit(QListWidgetItem* item) {
+void THelpWindow::OpenHit(const QListWidgetItem* item) {
   if (!item) return;
-  ShowPage(QUrl::fromLocalFile(book_.Pages()[item->data(kPageRole).toInt()].Path));
+  OpenItem(item);
   const QStringList words = SearchWords(SearchEdit->text());
   if (words.isEmpty()) return;
   Browser->moveCursor(QTextCursor::Start);
@@ -278,6 +287,6 @@ void THelpWindow::FollowModalForm() {
   if (!own) return;
   QWidget* modal = QApplication::activeModalWidget();
   if (modal && !qobject_cast<TaFrm*>(modal)) return;
-  QWindow* parent = modal && modal != this ? modal->windowHandle() : nullptr;
+  QWindow* parent = modal ? modal->windowHandle() : nullptr;
   if (own->transientParent() != parent) own->setTransientParent(parent);
 }

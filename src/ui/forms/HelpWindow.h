@@ -51,7 +51,9 @@ class THelpWindow : public QWidget {
   void PlaceBesideForms();
   void FollowLink(const QUrl& link);
   void OpenOutside(const QUrl& url);
-  void OpenHit(QListWidgetItem* item);
+  // Shows the page of an item of the contents or of the pages found.
+  void OpenItem(const QListWidgetItem* item);
+  void OpenHit(const QListWidgetItem* item);
   void Search();
   void PageChanged(const QUrl& url);
   // While a form of the program is open modally, the window belongs to it so that it is not
