@@ -1,10 +1,12 @@
 #include "ui/app/Project.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "core/base/AppPaths.h"
+#include "core/base/MessageBox.h"
 #include "core/base/Product.h"
 #include "core/config/Configer.h"
 #include "ui/app/AboutFrm.h"
@@ -31,6 +33,14 @@ void OpenShippedFile(const QString& name) {
   QString path = TAppPaths::FindShared(name);
   if (path.isEmpty()) path = TProject::ExeDir() + u'/' + name;
   TShell::OpenFile(path);
+}
+
+RProgramStart StartTool(const QString& tool, const QStringList& programs,
+                        const QStringList& folders) {
+  const RProgramStart start = TShell::StartFirstOf(programs, folders);
+  const QString message = TProject::ToolStartMessage(tool, start);
+  if (!message.isEmpty()) MessageBox().Show(TMsgKind::Warning, message, TMsgButtons::Ok);
+  return start;
 }
 
 }  // namespace
@@ -79,14 +89,25 @@ void TProject::MailToSales() {
   TShell::OpenUrl(MailTo(SalesMail(), QStringLiteral("%1 购买咨询").arg(AppTitle)));
 }
 
-void TProject::RunNotepad() {
-  TShell::StartProgram(TShell::FindProgram(
-      {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma", "leafpad"}));
+QString TProject::ToolStartMessage(const QString& tool, const RProgramStart& start) {
+  if (start.Started) return {};
+  if (start.Program.isEmpty())
+    return QStringLiteral("没有找到%1程序.\n已查找以下程序: %2\n请安装其中一个后再试.")
+        .arg(tool, start.Tried.join(QStringLiteral(", ")));
+  return QStringLiteral("%1程序 %2 无法启动.").arg(tool, QDir::toNativeSeparators(start.Program));
 }
 
-void TProject::RunCalculator() {
-  TShell::StartProgram(TShell::FindProgram(
-      {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}));
+RProgramStart TProject::RunNotepad(const QStringList& folders) {
+  return StartTool(
+      QStringLiteral("记事本"),
+      {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma", "leafpad"},
+      folders);
+}
+
+RProgramStart TProject::RunCalculator(const QStringList& folders) {
+  return StartTool(
+      QStringLiteral("计算器"),
+      {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}, folders);
 }
 
 void TProject::ShowAbout() {

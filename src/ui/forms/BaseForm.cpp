@@ -16,13 +16,14 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include "core/base/Command.h"
 #include "core/base/MessageBox.h"
 #include "core/forms/FormGeometry.h"
 #include "core/forms/HelpTopics.h"
 #include "core/forms/WindowPlaces.h"
 #include "core/operators/Operator.h"
 #include "ui/forms/FormFont.h"
-#include "ui/forms/Shell.h"
+#include "ui/forms/HelpWindow.h"
 
 namespace {
 
@@ -107,9 +108,8 @@ TaFrm::TaFrm(QWidget* parent) : QDialog(parent) {
 }
 
 void TaFrm::ShowHelp(const QString& topic) {
-  const QString page =
-      THelpTopics::PageOf(topic.isEmpty() ? THelpTopics::TopicOf(objectName()) : topic);
-  if (!page.isEmpty()) TShell::OpenFile(page);
+  RunCommand(
+      [&] { THelpWindow::Open(topic.isEmpty() ? THelpTopics::TopicOf(objectName()) : topic); });
 }
 
 namespace {

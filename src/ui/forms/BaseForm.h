@@ -24,7 +24,7 @@ class TaFrm : public QDialog {
  public:
   explicit TaFrm(QWidget* parent = nullptr);
 
-  // Opens the help page of the topic; an empty topic means the form's own.
+  // Opens the help window at the topic's page; an empty topic means the form's own.
   virtual void ShowHelp(const QString& topic = QString());
   // Where the form opens when it is shown.
   enum class TPlacement {

@@ -8,9 +8,9 @@ namespace {
 
 class TDesktopLauncher : public ILauncher {
  public:
-  void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
-  void StartProgram(const QString& program, const QStringList& arguments) override {
-    QProcess::startDetached(program, arguments);
+  bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+  bool StartProgram(const QString& program, const QStringList& arguments) override {
+    return QProcess::startDetached(program, arguments);
   }
 };
 
@@ -21,24 +21,30 @@ std::unique_ptr<ILauncher>& InstalledLauncher() {
 
 }  // namespace
 
-void TShell::OpenUrl(const QUrl& url) {
-  InstalledLauncher()->OpenUrl(url);
+bool TShell::OpenUrl(const QUrl& url) {
+  return InstalledLauncher()->OpenUrl(url);
 }
 
-void TShell::OpenFile(const QString& path) {
-  OpenUrl(QUrl::fromLocalFile(path));
+bool TShell::OpenFile(const QString& path) {
+  return OpenUrl(QUrl::fromLocalFile(path));
 }
 
-void TShell::StartProgram(const QString& program, const QStringList& arguments) {
-  if (!program.isEmpty()) InstalledLauncher()->StartProgram(program, arguments);
+bool TShell::StartProgram(const QString& program, const QStringList& arguments) {
+  return !program.isEmpty() && InstalledLauncher()->StartProgram(program, arguments);
 }
 
-QString TShell::FindProgram(const QStringList& candidates) {
+QString TShell::FindProgram(const QStringList& candidates, const QStringList& folders) {
   for (const QString& candidate : candidates) {
-    const QString path = QStandardPaths::findExecutable(candidate);
+    const QString path = QStandardPaths::findExecutable(candidate, folders);
     if (!path.isEmpty()) return path;
   }
   return {};
+}
+
+RProgramStart TShell::StartFirstOf(const QStringList& candidates, const QStringList& folders) {
+  RProgramStart start{candidates, FindProgram(candidates, folders)};
+  start.Started = StartProgram(start.Program);
+  return start;
 }
 
 std::unique_ptr<ILauncher> TShell::InstallLauncher(std::unique_ptr<ILauncher> launcher) {

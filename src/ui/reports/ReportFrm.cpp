@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -27,6 +28,21 @@
 #include "ui/reports/ReportPrinter.h"
 
 namespace {
+
+// Days of one year under the bars without the year, which the chart's period already tells
+// ("12-01" for "2026-12-01"), so that the captions are not cut.
+QStringList ShortGroupNames(const QStringList& groups) {
+  static const QRegularExpression day(QStringLiteral(R"(^(\d{4})-\d{2}-\d{2}$)"));
+  QString year;
+  for (const QString& group : groups) {
+    const QRegularExpressionMatch match = day.match(group);
+    if (!match.hasMatch() || (!year.isEmpty() && match.captured(1) != year)) return groups;
+    year = match.captured(1);
+  }
+  QStringList names;
+  for (const QString& group : groups) names << group.mid(5);
+  return names;
+}
 
 // Each kind keeps its own column layout.
 constexpr int kFirstGridKey = 1120;
@@ -240,7 +256,9 @@ void TReportFrm::ShowChart(const TReport& report) {
   rows->ForEachRow([&] { groups << group->AsString(); });
   chart->addSeries(series);
   auto* categories = new QBarCategoryAxis;
-  categories->append(groups);
+  categories->append(ShortGroupNames(groups));
+  // Many bars leave too little room for a level caption under each.
+  if (groups.size() > 12) categories->setLabelsAngle(-60);
   chart->addAxis(categories, Qt::AlignBottom);
   series->attachAxis(categories);
   auto* values = new QValueAxis;

@@ -32,8 +32,11 @@ namespace {
 
 class TRecordingLauncher : public ILauncher {
  public:
-  void OpenUrl(const QUrl& url) override { Urls << url; }
-  void StartProgram(const QString&, const QStringList&) override {}
+  bool OpenUrl(const QUrl& url) override {
+    Urls << url;
+    return true;
+  }
+  bool StartProgram(const QString&, const QStringList&) override { return true; }
   QList<QUrl> Urls;
 };
 

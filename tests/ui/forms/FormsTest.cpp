@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -8,10 +9,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "RecordingLauncher.h"
 #include "ScriptedMessageBox.h"
 #include "SilentPort.h"
 #include "TestDatabase.h"
@@ -28,30 +31,6 @@
 #include "ui/forms/WinForm.h"
 
 namespace {
-
-// Records the launches instead of starting anything.
-class TRecordingLauncher : public ILauncher {
- public:
-  void OpenUrl(const QUrl& url) override { Urls << url; }
-  void StartProgram(const QString& program, const QStringList&) override { Programs << program; }
-  QList<QUrl> Urls;
-  QStringList Programs;
-};
-
-class TLaunches {
- public:
-  TLaunches() {
-    auto recording = std::make_unique<TRecordingLauncher>();
-    launcher_ = recording.get();
-    previous_ = TShell::InstallLauncher(std::move(recording));
-  }
-  ~TLaunches() { TShell::InstallLauncher(std::move(previous_)); }
-  TRecordingLauncher* operator->() { return launcher_; }
-
- private:
-  TRecordingLauncher* launcher_;
-  std::unique_ptr<ILauncher> previous_;
-};
 
 void ShowActive(QWidget* window) {
   window->show();
@@ -75,23 +54,6 @@ class TTestDlgFrm : public TADlgFrm {
   QString Outcome = "close";
   int OkCalls = 0;
 };
-
-TEST(FormsTest, F1AndTheHelpButtonOpenTheFormsHelpPage) {
-  TLaunches launches;
-  TTestDlgFrm dialog;
-  ShowActive(&dialog);
-  dialog.Edit->setFocus();
-  QTest::keyClick(dialog.Edit, Qt::Key_F1);
-  ASSERT_EQ(launches->Urls.size(), 1);
-  EXPECT_TRUE(launches->Urls[0].isLocalFile());
-  EXPECT_TRUE(launches->Urls[0].toLocalFile().endsWith("/help/MemberEdit.html"));
-
-  dialog.setObjectName("CompanyInfoFrm");  // no page of its own
-  QTest::mouseClick(dialog.HelpBtn1, Qt::LeftButton);
-  ASSERT_EQ(launches->Urls.size(), 2);
-  EXPECT_TRUE(launches->Urls[1].toLocalFile().endsWith("/help/main.html"));
-  EXPECT_TRUE(dialog.isVisible());
-}
 
 TEST(FormsTest, DialogBandClosesWithItsResults) {
   TMessageScript messages;
@@ -319,6 +281,49 @@ TEST(FormsTest, ProjectLaunchesShippedFilesAndConfigurableAddresses) {
   EXPECT_EQ(mail.scheme(), "mailto");
   EXPECT_EQ(mail.path(), "buy@shop.example.org");
   EXPECT_EQ(QUrlQuery(mail).queryItemValue("subject", QUrl::FullyDecoded), AppTitle + " 购买咨询");
+}
+
+// 记事本 and 计算器 look for their programs in the folders given; when none is there, or the one
+// found does not start, the operator reads which programs were tried.
+TEST(FormsTest, ToolsNameTheProgramsTriedWhenNoneStarts) {
+  QTemporaryDir nothing, installed;
+  const struct {
+    const char* tool;
+    RProgramStart (*run)(const QStringList&);
+    const char* program;
+  } tools[] = {{"记事本", TProject::RunNotepad, "gedit"},
+               {"计算器", TProject::RunCalculator, "kcalc"}};
+  for (const auto& tool : tools) {
+    SCOPED_TRACE(tool.tool);
+    QFile program(installed.filePath(tool.program));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n");
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    TMessageScript messages;
+    TLaunches launches;
+    const RProgramStart missing = tool.run({nothing.path()});
+    EXPECT_TRUE(launches->Programs.isEmpty());
+    EXPECT_TRUE(missing.Tried.contains(tool.program));
+    ASSERT_EQ(messages->Boxes.size(), 1);
+    const QString text = messages->LastText();
+    EXPECT_TRUE(text.startsWith(QString("没有找到%1程序").arg(tool.tool))) << text.toStdString();
+    for (const QString& tried : missing.Tried)
+      EXPECT_TRUE(text.contains(tried)) << tried.toStdString();
+
+    launches->Works = false;
+    tool.run({installed.path()});
+    ASSERT_EQ(launches->Programs, QStringList{program.fileName()});
+    ASSERT_EQ(messages->Boxes.size(), 2);
+    EXPECT_EQ(messages->LastText(),
+              QString("%1程序 %2 无法启动.").arg(tool.tool, program.fileName()));
+
+    launches->Works = true;
+    EXPECT_TRUE(tool.run({installed.path()}).Started);
+    EXPECT_EQ(launches->Programs.size(), 2);
+    EXPECT_EQ(messages->Boxes.size(), 2);
+  }
 }
 
 }  // namespace

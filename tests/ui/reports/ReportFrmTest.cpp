@@ -79,7 +79,8 @@ TEST_P(ReportFrmTest, LastMonthsSalesFillTheGridAndTheChart) {
   EXPECT_DOUBLE_EQ(bars->at(1), 20.05);
   auto* days = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
   ASSERT_NE(days, nullptr);
-  EXPECT_EQ(days->categories(), (QStringList{"2026-11-10", "2026-11-30"}));
+  // Days of one year without the year, so that the captions under the bars are not cut.
+  EXPECT_EQ(days->categories(), (QStringList{"11-10", "11-30"}));
   auto* amounts = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
   ASSERT_NE(amounts, nullptr);
   EXPECT_EQ(amounts->labelFormat(), "%.2f");  // money as money, not "80.0"

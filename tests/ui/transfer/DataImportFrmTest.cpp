@@ -46,8 +46,11 @@ class TScriptedFileDialogs : public IImportFileDialogs {
 class TRecordingLauncher : public ILauncher {
  public:
   explicit TRecordingLauncher(QList<QUrl>& opened) : opened_(opened) {}
-  void OpenUrl(const QUrl& url) override { opened_ << url; }
-  void StartProgram(const QString&, const QStringList&) override {}
+  bool OpenUrl(const QUrl& url) override {
+    opened_ << url;
+    return true;
+  }
+  bool StartProgram(const QString&, const QStringList&) override { return true; }
 
  private:
   QList<QUrl>& opened_;
