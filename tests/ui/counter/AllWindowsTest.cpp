@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "DomainFixture.h"
@@ -49,6 +50,7 @@
 #include "ui/controls/QdLabel.h"
 #include "ui/counter/ConsumeEditFrm.h"
 #include "ui/counter/MainFrm.h"
+#include "ui/forms/HelpWindow.h"
 #include "ui/forms/ServerWaitDlg.h"
 #include "ui/grid/DataExporterFrm.h"
 #include "ui/grid/QdDBGrid.h"
@@ -533,6 +535,16 @@ TEST_P(AllWindowsTest, TheAdministrationAndStartUpWindows) {
         walk.Modal(QStringLiteral("用户信息"),
                    [&] { ClickButton(about, QStringLiteral("用户信息")); });
       });
+
+  // The help window on a page, and with the pages found by a search.
+  THelpWindow* help = THelpWindow::Open(QStringLiteral("MemberEdit"));
+  ASSERT_NE(help, nullptr);
+  walk.Check(QStringLiteral("帮助"), help);
+  help->Tabs->setCurrentIndex(help->Tabs->count() - 1);
+  help->SearchEdit->setText(QStringLiteral("会员"));
+  QTest::keyClick(help->SearchEdit, Qt::Key_Return);
+  walk.Check(QStringLiteral("帮助 搜索"), help);
+  help->close();
 
   // The windows of the start-up: the splash, the connection dialog with each kind of database,
   // the super user's password, the box while the server is away.
