@@ -32,7 +32,6 @@
 #include "ui/forms/Shell.h"
 #include "ui/grid/DataSetModel.h"
 #include "ui/grid/ExportDesktop.h"
-#include "ui/grid/GridColumns.h"
 #include "ui/grid/QdDBGrid.h"
 
 namespace {
@@ -365,11 +364,8 @@ void TDataImportFrm::ShowSheet() {
     rowNumbers << QString::number(row.Number);
   }
   sheetModel_->setVerticalHeaderLabels(rowNumbers);
-  // Each column as wide as its title and values, within the width the program's grids fit to.
+  // Each column as wide as its title and values: the operator checks them before importing.
   sheetGrid1->resizeColumnsToContents();
-  for (int column = 0; column < sheetModel_->columnCount(); ++column)
-    sheetGrid1->setColumnWidth(
-        column, std::min(sheetGrid1->columnWidth(column), TGridColumns::kMaxFitWidth));
 }
 
 void TDataImportFrm::btnSheetNext1Click() {
