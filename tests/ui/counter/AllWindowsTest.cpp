@@ -112,10 +112,6 @@ class AllWindowsTest : public DomainTest {
     if (IsSkipped()) return;
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kScreen);
     TClock::Fix(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
-    previousOperator_ = gOperator;
-    previousCompany_ = gCompany;
-    previousKeyValue_ = gKeyValue;
-    previousPickLists_ = gPickLists;
     operator_.LoginId = QStringLiteral("sa");
     operator_.Name = QStringLiteral("王店长");
     gOperator = &operator_;
@@ -292,10 +288,10 @@ class AllWindowsTest : public DomainTest {
   TCompany company_;
   TKeyValue2 settings_;
   TPickListSet pickLists_;
-  TOperator* previousOperator_ = nullptr;
-  TCompany* previousCompany_ = nullptr;
-  TKeyValue2* previousKeyValue_ = nullptr;
-  TPickListSet* previousPickLists_ = nullptr;
+  TOperator* previousOperator_ = gOperator;
+  TCompany* previousCompany_ = gCompany;
+  TKeyValue2* previousKeyValue_ = gKeyValue;
+  TPickListSet* previousPickLists_ = gPickLists;
   std::unique_ptr<IImportFileDialogs> previousImportFiles_;
 };
 

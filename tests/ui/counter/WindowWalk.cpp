@@ -41,9 +41,9 @@ namespace {
 
 // Words a Chinese shop reads as they are: file formats, database products, network terms, the
 // database's own user name, and the paper standards and units of Qt's page setup.
-const char* const kKeptWords[] = {"Excel",  "CSV",        "HTML",       "Html", "PDF",
-                                  "SQLite", "PostgreSQL", "SQL Server", "ODBC", "IP",
-                                  "sa",     "JIS",        "ANSI",       "mm",   "in"};
+const char* const kKeptWords[] = {"Excel",      "CSV",        "HTML", "PDF", "SQLite",
+                                  "PostgreSQL", "SQL Server", "ODBC", "IP",  "sa",
+                                  "JIS",        "ANSI",       "mm",   "in"};
 
 bool IsHan(QChar c) {
   const char16_t u = c.unicode();
