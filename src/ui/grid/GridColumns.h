@@ -61,7 +61,8 @@ class TGridColumns : public QObject {
   // The leftmost visible column; -1 when none is visible.
   int FirstVisible() const;
 
-  static constexpr int kMaxFitWidth = 300;
+  // Room for about thirty Chinese characters: a full address or company name, not a memo.
+  static constexpr int kMaxFitWidth = 420;
 
  signals:
   // The columns were made again or rearranged as a whole.
