@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -44,8 +45,9 @@ IExportDesktop& ExportDesktop() {
 }
 
 QString DocumentsFolder() {
+  // A documents folder the desktop names but never made would be taken for a file's name.
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return documents.isEmpty() ? QDir::homePath() : documents;
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void OpenExportedFile(const QString& path) {
