@@ -11,6 +11,7 @@
 #include "core/db/ServerProbe.h"
 #include "core/operators/Operator.h"
 #include "ui/app/Application.h"
+#include "ui/app/ExitWhenShown.h"
 #include "ui/app/Mall.h"
 #include "ui/app/SplashFrm.h"
 #include "ui/catalogue/CommodityEditFrm.h"
@@ -78,6 +79,7 @@ int Run(TApplication& application) {
 int main(int argc, char* argv[]) {
   TUnits units;
   TApplication application(argc, argv);
+  InstallExitWhenShown(QStringLiteral("LoginFrm"));
   SetProductGlobals();
   TApplication::setApplicationName(AppTitle);
   // The desktop's menu entry and task bar show the same card picture.
