@@ -1,7 +1,7 @@
-// Start-up time: launches harmoz and a bare Qt Widgets program (BareWindow.cpp) in turns, each until
-// its first window (harmoz's login dialog) has been painted, and compares the medians of their
-// wall times and CPU times (the child's user + system time). Both end themselves at that moment
-// because HARMOZ_EXIT_WHEN_SHOWN is set (ui/app/ExitWhenShown).
+// Start-up time: launches harmoz and a bare Qt Widgets program (BareWindow.cpp) in turns, each
+// until its first window (harmoz's login dialog) has been painted, and compares the medians of
+// their wall times and CPU times (the child's user + system time). Both end themselves at that
+// moment because HARMOZ_EXIT_WHEN_SHOWN is set (ui/app/ExitWhenShown).
 //
 // Two cases: a fresh data folder (harmoz creates cfg.ini and the data file, then shows the login)
 // and an existing one (made by a first run, then reused). The windows go to the X server of an
@@ -119,7 +119,8 @@ std::optional<TSample> Launch(const std::string& program, std::vector<std::strin
   std::vector<char*> envp = Pointers(environment);
   const double start = Now();
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int failed =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed) {
     std::fprintf(stderr, "%s: cannot start: %s\n", program.c_str(), std::strerror(failed));
@@ -154,8 +155,8 @@ class TVirtualScreen {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return false;
     const std::string fd = std::to_string(pipeFds[1]);
-    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", "1366x768x24",
-                                       "-nolisten", "tcp"};
+    std::vector<std::string> arguments{"Xvfb", "-displayfd",  fd,          "-screen",
+                                       "0",    "1366x768x24", "-nolisten", "tcp"};
     std::vector<char*> argv = Pointers(arguments);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -306,9 +307,8 @@ int main(int argc, char* argv[]) {
   }
   const fs::path scratch = pattern;
   bool withinRatio = true;
-  const bool ran =
-      RunCase("fresh data folder", true, options, base, scratch, withinRatio) &&
-      RunCase("existing data folder", false, options, base, scratch, withinRatio);
+  const bool ran = RunCase("fresh data folder", true, options, base, scratch, withinRatio) &&
+                   RunCase("existing data folder", false, options, base, scratch, withinRatio);
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
   if (!ran) return 1;
