@@ -13,7 +13,7 @@
 #include "ui/app/Application.h"
 #include "ui/app/ExitWhenShown.h"
 #include "ui/app/Mall.h"
-#include "ui/app/SplashFrm.h"
+#include "ui/app/StartupSplash.h"
 #include "ui/catalogue/CommodityEditFrm.h"
 #include "ui/catalogue/GiftEditFrm.h"
 #include "ui/config/CompanyInfoFrm.h"
@@ -49,9 +49,8 @@ int Run(TApplication& application) {
   // program.
   application.setQuitOnLastWindowClosed(false);
   gMall = new Tmall(&application);
-  auto splash = std::make_unique<TSplashFrm>();
-  splash->show();
-  splash->ShowHint(QStringLiteral("正在连接数据库,请稍候..."));
+  // A quick start shows no splash; one that takes longer shows what it is doing.
+  auto splash = std::make_unique<TStartupSplash>(QStringLiteral("正在连接数据库,请稍候..."));
   // A server that does not answer is given up after the connect timeout, or at once when the
   // operator cancels on the splash; either way the connection dialog follows.
   TServerProbe probe(kConnectTimeoutSeconds * 1000);
