@@ -63,12 +63,17 @@ void TStartupSplash::ShowWhenDue() {
 }
 
 void TStartupSplash::ShowNow() {
-  window_ = std::make_unique<TSplashFrm>();
-  window_->ShowHint(hint_);
+  // Window() tells of the splash once it is painted; hints that come while it waits for that
+  // are applied after it.
+  auto window = std::make_unique<TSplashFrm>();
+  const QString shown = hint_;
+  window->ShowHint(shown);
   if (probe_) {
-    window_->WatchProbe(probe_);
-    window_->OfferCancel(probe_->Waiting());
+    window->WatchProbe(probe_);
+    window->OfferCancel(probe_->Waiting());
   }
-  window_->show();
-  WaitUntilExposed(*window_);
+  window->show();
+  WaitUntilExposed(*window);
+  window_ = std::move(window);
+  if (hint_ != shown) window_->ShowHint(hint_);
 }
