@@ -6,6 +6,7 @@
 # Installing and packaging take the programs as built: they do not build the test suites first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS harmoz harmoz-admin RUNTIME DESTINATION bin)
+install(TARGETS harmoz_report_chart LIBRARY DESTINATION lib/harmoz)
 install(DIRECTORY resources/help DESTINATION share/harmoz)
 install(FILES resources/splash.jpg resources/tips.txt resources/readme.txt resources/whatsnew.txt
         resources/harmoz.png DESTINATION share/harmoz)

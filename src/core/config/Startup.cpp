@@ -45,15 +45,18 @@ bool PasswordMissing(const TConfiger& configer) {
 
 bool ConnectTo(const TConfiger& configer, const QString& connectionString) {
   const bool onDefaultFile = configer.providerIdx == kProviderEmbedded && configer.defaultCon;
+  bool created = false;
   if (onDefaultFile && !QFileInfo::exists(TConfiger::DefaultDataFile())) {
     try {
       TSchema::CreateEmbeddedFile(TConfiger::DefaultDataFile());
+      created = true;
     } catch (const EError& error) {
       ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error.Message()));
       return false;
     }
   }
-  return gDatabase->Connect(connectionString) && PrepareDatabase(*gDatabase);
+  // A file made just now has this build's whole schema: there is nothing to bring up to date.
+  return gDatabase->Connect(connectionString) && (created || PrepareDatabase(*gDatabase));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/db/ServerLink.h"
 #include "core/db/ServerWait.h"
 #include "core/db/SqliteRows.h"
+#include "core/db/WorkPulse.h"
 
 TDatabase* gDatabase = nullptr;
 
@@ -452,6 +453,7 @@ QSqlQuery TDatabase::Run(const QString& sql, const TDBParameters& params,
 }
 
 QSqlQuery TDatabase::Exec(const TBoundText& bound, const QString& sql) {
+  BeatWorkPulse();
   QSqlQuery query(handle_);
   query.setForwardOnly(true);
   // Server amounts (numeric) come back as their exact decimal text.

@@ -71,9 +71,11 @@ void TSplashFrm::ShowHint(const QString& text) {
 
 void TSplashFrm::WatchProbe(TServerProbe* probe) {
   connect(btnCancel1, &QPushButton::clicked, probe, &TServerProbe::Cancel);
-  connect(probe, &TServerProbe::Started, this, [this] {
-    btnCancel1->show();
-    btnCancel1->raise();
-  });
-  connect(probe, &TServerProbe::Finished, btnCancel1, &QWidget::hide);
+  connect(probe, &TServerProbe::Started, this, [this] { OfferCancel(true); });
+  connect(probe, &TServerProbe::Finished, this, [this] { OfferCancel(false); });
+}
+
+void TSplashFrm::OfferCancel(bool offered) {
+  btnCancel1->setVisible(offered);
+  if (offered) btnCancel1->raise();
 }

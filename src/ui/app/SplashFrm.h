@@ -18,6 +18,7 @@ class TSplashFrm : public QWidget {
   void ShowHint(const QString& text);
   // Offers the cancel button while the probe waits for a server.
   void WatchProbe(TServerProbe* probe);
+  void OfferCancel(bool offered);
   bool HasPicture() const;
 
   QLabel* Image1;

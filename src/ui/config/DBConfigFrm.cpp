@@ -474,9 +474,16 @@ void TDBConfigFrm::jetFileButton1Click() {
 }
 
 bool TDBConfigFrm::CheckConnection(TServerProbe* probe) {
-  TDBConfigFrm dialog;
-  dialog.ShowRecord();
+  // The dialog is made at the first failure only: showing where the passwords are kept asks the
+  // keychain, which a start that connects at once need not wait for.
+  std::unique_ptr<TDBConfigFrm> dialog;
   return ::CheckConnection(
-      [&dialog] { return dialog.exec() == QDialog::Accepted; },
+      [&dialog] {
+        if (!dialog) {
+          dialog = std::make_unique<TDBConfigFrm>();
+          dialog->ShowRecord();
+        }
+        return dialog->exec() == QDialog::Accepted;
+      },
       [probe] { return probe ? ConnectConfiguredDatabase(*probe) : ConnectConfiguredDatabase(); });
 }

@@ -1,10 +1,5 @@
 #include "ui/reports/ReportFrm.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,8 +8,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
-#include <algorithm>
 
 #include "core/base/Clock.h"
 #include "core/base/Command.h"
@@ -25,6 +18,7 @@
 #include "ui/forms/ReadProgress.h"
 #include "ui/forms/TitleFrame.h"
 #include "ui/grid/QdGridcx.h"
+#include "ui/reports/ReportChart.h"
 #include "ui/reports/ReportPrinter.h"
 
 namespace {
@@ -72,10 +66,17 @@ TReportFrm::TReportFrm(QWidget* parent) : TWinFrm(parent) {
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
   pages_ = new QStackedWidget(splitter);
-  ChartView1 = new QChartView(splitter);
-  ChartView1->setObjectName(QStringLiteral("ChartView1"));
-  ChartView1->setRenderHint(QPainter::Antialiasing);
-  ChartView1->chart()->legend()->setAlignment(Qt::AlignBottom);
+  QString failure;
+  chart_ = CreateReportChart(splitter, failure);
+  if (chart_) {
+    ChartView1 = chart_->View();
+  } else {
+    auto* missing = new QLabel(QStringLiteral("无法显示图表: %1").arg(failure), splitter);
+    missing->setObjectName(QStringLiteral("ChartView1"));
+    missing->setAlignment(Qt::AlignCenter);
+    missing->setWordWrap(true);
+    ChartView1 = missing;
+  }
   splitter->addWidget(pages_);
   splitter->addWidget(ChartView1);
   splitter->setSizes({300, 300});
@@ -208,10 +209,6 @@ TqdGridcx* TReportFrm::Grid() const {
   return pageOf_.at(Query().Kind).Grid;
 }
 
-QChart* TReportFrm::Chart() const {
-  return ChartView1->chart();
-}
-
 void TReportFrm::btnQuery1Click() {
   TReport& report = *PageOf(Query().Kind).Report;
   const TReportQuery query = Query();
@@ -226,50 +223,25 @@ void TReportFrm::btnQuery1Click() {
 }
 
 void TReportFrm::ShowChart(const TReport& report) {
-  QChart* chart = ChartView1->chart();
-  chart->removeAllSeries();
-  for (QAbstractAxis* axis : chart->axes()) {
-    chart->removeAxis(axis);
-    delete axis;
-  }
-  chart->setTitle(report.Title());
+  if (!chart_) return;
+  TChartFigures figures;
+  figures.Title = report.Title();
   TDataSet* rows = report.DataSet();
-  if (!rows->Active() || rows->IsEmpty()) return;
-  auto* series = new QBarSeries;
-  QStringList groups;
-  double lowest = 0;
-  double highest = 0;
-  bool money = true;
-  for (const QString& name : report.ChartFields()) {
-    const TField* field = report.FieldByName(name);
-    money = money && field->DataType() == TFieldType::Currency;
-    auto* bars = new QBarSet(field->DisplayLabel());
-    rows->ForEachRow([&] {
-      const double value = ChartValue(*field);
-      lowest = std::min(lowest, value);
-      highest = std::max(highest, value);
-      bars->append(value);
-    });
-    series->append(bars);
+  if (rows->Active() && !rows->IsEmpty()) {
+    QStringList groups;
+    figures.Money = true;
+    for (const QString& name : report.ChartFields()) {
+      const TField* field = report.FieldByName(name);
+      figures.Money = figures.Money && field->DataType() == TFieldType::Currency;
+      TChartBars bars{field->DisplayLabel(), {}};
+      rows->ForEachRow([&] { bars.Values << ChartValue(*field); });
+      figures.Bars << bars;
+    }
+    const TField* group = report.FieldByName(TReport::kGroupField);
+    rows->ForEachRow([&] { groups << group->AsString(); });
+    figures.Groups = ShortGroupNames(groups);
   }
-  const TField* group = report.FieldByName(TReport::kGroupField);
-  rows->ForEachRow([&] { groups << group->AsString(); });
-  chart->addSeries(series);
-  auto* categories = new QBarCategoryAxis;
-  categories->append(ShortGroupNames(groups));
-  // Many bars leave too little room for a level caption under each.
-  if (groups.size() > 12) categories->setLabelsAngle(-60);
-  chart->addAxis(categories, Qt::AlignBottom);
-  series->attachAxis(categories);
-  auto* values = new QValueAxis;
-  // Bars stand on zero; a day of refunds may go below it.
-  values->setRange(lowest, highest > lowest ? highest : lowest + 1);
-  // Amounts read as amounts ("80.00"); counts and points as plain numbers.
-  values->setLabelFormat(money ? QStringLiteral("%.2f") : QStringLiteral("%g"));
-  values->setTitleText(money ? QStringLiteral("金额(元)") : QString());
-  chart->addAxis(values, Qt::AlignLeft);
-  series->attachAxis(values);
-  values->applyNiceNumbers();
+  chart_->Show(figures);
 }
 
 void TReportFrm::btnPrint1Click() {
@@ -283,6 +255,6 @@ void TReportFrm::btnPrint1Click() {
                           period.To.toString(QStringLiteral("yyyy-MM-dd")));
   sheet.Grid = Grid();
   sheet.SumFields = report.SumFields();
-  sheet.Chart = ChartView1;
+  sheet.Chart = chart_;
   TReportPrinter::Preview(sheet, this);
 }

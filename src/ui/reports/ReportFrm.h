@@ -6,8 +6,7 @@
 #include "core/reports/Report.h"
 #include "ui/forms/WinForm.h"
 
-class QChart;
-class QChartView;
+class IReportChart;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -17,7 +16,8 @@ class TqdGridcx;
 class TTitle1Fra;
 
 // The reports window ("统计报表"): a kind of report over a period, per day or per month where
-// the kind allows, shown as a grid with its sums below and as a bar chart. The grid's menu
+// the kind allows, shown as a grid with its sums below and as a bar chart (ReportChart.h; when its
+// plugin cannot be loaded, a line says so in its place and the rest works). The grid's menu
 // exports the rows; "打印" prints the grid and the chart. Not modal, gone when closed.
 class TReportFrm : public TWinFrm {
   Q_OBJECT
@@ -39,7 +39,8 @@ class TReportFrm : public TWinFrm {
   // The report and grid of the kind shown now.
   TReport& Report() const;
   TqdGridcx* Grid() const;
-  QChart* Chart() const;
+  // Null when the chart's plugin could not be loaded.
+  IReportChart* Chart() const { return chart_; }
 
   TTitle1Fra* Title1;
   TqdComboBox* cbxKind1;
@@ -52,7 +53,8 @@ class TReportFrm : public TWinFrm {
   QPushButton* btnThisYear1;
   QPushButton* btnQuery1;
   QPushButton* btnPrint1;
-  QChartView* ChartView1;
+  // The chart's view, or the line that says why there is none.
+  QWidget* ChartView1;
 
  private:
   struct TPage {
@@ -66,6 +68,7 @@ class TReportFrm : public TWinFrm {
   void SetPeriod(const TReportPeriod& period);
   void ShowChart(const TReport& report);
 
+  IReportChart* chart_ = nullptr;
   QStackedWidget* pages_;
   std::map<TReportKind, TPage> pageOf_;
 };

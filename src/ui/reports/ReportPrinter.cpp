@@ -1,6 +1,5 @@
 #include "ui/reports/ReportPrinter.h"
 
-#include <QChartView>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include "ui/grid/DataSetModel.h"
 #include "ui/grid/GridFooter.h"
 #include "ui/grid/QdGridcx.h"
+#include "ui/reports/ReportChart.h"
 
 namespace {
 
@@ -121,13 +121,14 @@ class TSheetPainter {
   }
 
   // The chart as the window shows it, across the page.
-  void Chart(QChartView* chart) {
-    if (!chart || chart->width() <= 0) return;
+  void Chart(IReportChart* chart) {
+    const QWidget* view = chart ? chart->View() : nullptr;
+    if (!view || view->width() <= 0) return;
     const double height =
-        std::min(page_.width() * chart->height() / chart->width(), page_.height() / 2);
+        std::min(page_.width() * view->height() / view->width(), page_.height() / 2);
     y_ += lineHeight_;
     if (y_ + height > page_.height()) NewPage();
-    chart->render(&painter_, QRectF(0, y_, page_.width(), height));
+    chart->Render(painter_, QRectF(0, y_, page_.width(), height));
     y_ += height;
   }
 

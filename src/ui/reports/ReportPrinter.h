@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class QChartView;
+class IReportChart;
 class QPrinter;
 class QWidget;
 class TqdGridcx;
@@ -16,7 +16,8 @@ struct TReportSheet {
   const TqdGridcx* Grid = nullptr;
   // The fields the grid's footer sums, in the order they were added to it.
   QStringList SumFields;
-  QChartView* Chart = nullptr;
+  // None when the window has no chart.
+  IReportChart* Chart = nullptr;
 };
 
 // Prints a report on A4 sheets: the rows run over as many pages as they need, with the column

@@ -72,6 +72,30 @@ TEST_F(ConnectionDialogTest, CancelEndsTheCheckAfterTheFailureWasShown) {
   EXPECT_TRUE(messages->LastText().contains("连接时失败"));
 }
 
+// The start's check makes its dialog only on a failure: the dialog asks the keychain where the
+// passwords go, a wait that a start connecting at once must not have.
+TEST_F(ConnectionDialogTest, StartCheckMakesTheDialogOnlyWhenTheConnectionFails) {
+  struct TCountingStore : TFakeSecretStore {
+    bool Available() override { return ++asked, TFakeSecretStore::Available(); }
+    int asked = 0;
+  } store;
+  TSecretStoreInstall install(&store);
+  EXPECT_TRUE(TDBConfigFrm::CheckConnection());
+  EXPECT_EQ(store.asked, 0);
+
+  gDatabase->SetConnected(false);
+  ConfigureMissingDataFile();
+  QStringList shown;
+  TModalScript script({[&](QDialog& dialog) {
+    shown << dialog.objectName();
+    dialog.reject();
+  }});
+  EXPECT_FALSE(TDBConfigFrm::CheckConnection());
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(shown, QStringList{"DBConfigFrm"});
+  EXPECT_GT(store.asked, 0);
+}
+
 TEST_F(ConnectionDialogTest, OkSavesAndRetriesWithTheSavedValues) {
   ConfigureMissingDataFile();
   TDBConfigFrm dialog;

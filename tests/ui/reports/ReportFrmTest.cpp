@@ -52,6 +52,11 @@ class ReportFrmTest : public DatabaseTest {
         {MakeParam("Id", id), MakeParam("Biztime", time), MakeParam("Shldfund", amount),
          MakeParam("Payfund", amount), MakeParam("Accoman", operatorName)});
   }
+  // The chart the plugin draws in the window.
+  QChart* ShownChart() const {
+    auto* view = qobject_cast<QChartView*>(window->ChartView1);
+    return view ? view->chart() : nullptr;
+  }
   std::unique_ptr<TReportFrm> window;
 };
 
@@ -66,7 +71,8 @@ TEST_P(ReportFrmTest, LastMonthsSalesFillTheGridAndTheChart) {
 
   EXPECT_EQ(window->Grid()->RowCount(), 2);
   EXPECT_EQ(window->Grid()->FooterSum(1).value<TMoney>(), TMoney::FromCents(12015));
-  QChart* chart = window->Chart();
+  QChart* chart = ShownChart();
+  ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->title(), "日销售");
   ASSERT_EQ(chart->series().size(), 1);
   auto* series = qobject_cast<QBarSeries*>(chart->series().first());
@@ -90,9 +96,9 @@ TEST_P(ReportFrmTest, LastMonthsSalesFillTheGridAndTheChart) {
   EXPECT_FALSE(window->rbtDay1->isEnabled());
   QTest::mouseClick(window->btnQuery1, Qt::LeftButton);
   EXPECT_EQ(window->Grid()->RowCount(), 2);
-  EXPECT_EQ(window->Chart()->title(), "按操作员");
-  ASSERT_EQ(window->Chart()->series().size(), 1);
-  EXPECT_EQ(qobject_cast<QBarSeries*>(window->Chart()->series().first())->barSets().size(), 2);
+  EXPECT_EQ(chart->title(), "按操作员");
+  ASSERT_EQ(chart->series().size(), 1);
+  EXPECT_EQ(qobject_cast<QBarSeries*>(chart->series().first())->barSets().size(), 2);
 }
 
 TEST_P(ReportFrmTest, BackwardsPeriodShowsOneErrorAndKeepsTheRows) {
@@ -119,7 +125,7 @@ TEST_P(ReportFrmTest, PrintingAskForAQueryFirstAndThenDrawsGridAndChart) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
   TReportSheet sheet{"统计报表 - 日销售", "统计日期", window->Grid(), window->Report().SumFields(),
-                     window->ChartView1};
+                     window->Chart()};
   TReportPrinter::Render(printer, sheet);
   EXPECT_GT(QFileInfo(path).size(), 0);
 }
