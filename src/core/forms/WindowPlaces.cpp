@@ -35,11 +35,14 @@ std::optional<RWindowPlace> TWindowPlaces::Load(const QString& user, const QStri
 
 void TWindowPlaces::Save(const QString& user, const QString& window, const RWindowPlace& place) {
   const QRect& f = place.Frame;
-  TIniFile(fileName_).WriteString(SectionOf(user), window,
-                                  QStringLiteral("%1,%2,%3,%4,%5")
-                                      .arg(f.x())
-                                      .arg(f.y())
-                                      .arg(f.width())
-                                      .arg(f.height())
-                                      .arg(place.Maximized ? 1 : 0));
+  const QString value = QStringLiteral("%1,%2,%3,%4,%5")
+                            .arg(f.x())
+                            .arg(f.y())
+                            .arg(f.width())
+                            .arg(f.height())
+                            .arg(place.Maximized ? 1 : 0);
+  // Most windows close where they opened: the file is written only when a place changed.
+  TIniFile file(fileName_);
+  if (file.ReadString(SectionOf(user), window, QString()) != value)
+    file.WriteString(SectionOf(user), window, value);
 }

@@ -18,6 +18,7 @@ class TWindowPlaces {
   explicit TWindowPlaces(QString fileName = QString());
 
   std::optional<RWindowPlace> Load(const QString& user, const QString& window) const;
+  // Throws when the file cannot be written.
   void Save(const QString& user, const QString& window, const RWindowPlace& place);
 
  private:

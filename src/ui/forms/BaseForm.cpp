@@ -17,6 +17,8 @@
 #include <QWindow>
 
 #include "core/base/Command.h"
+#include "core/base/Errors.h"
+#include "core/base/FaultLog.h"
 #include "core/base/MessageBox.h"
 #include "core/forms/FormGeometry.h"
 #include "core/forms/HelpTopics.h"
@@ -157,8 +159,14 @@ bool TaFrm::RestoreRememberedPlace() {
 void TaFrm::RememberPlace() const {
   if (placement_ != TPlacement::Remembered || PlaceKey().isEmpty()) return;
   const bool maximized = windowState() & Qt::WindowMaximized;
-  TWindowPlaces().Save(PlaceUser(), PlaceKey(),
-                       {maximized ? normalGeometry() : geometry(), maximized});
+  // A place that cannot be kept costs the operator nothing but the place: closing the window
+  // goes on, and the reason is logged rather than shown at every close.
+  try {
+    TWindowPlaces().Save(PlaceUser(), PlaceKey(),
+                         {maximized ? normalGeometry() : geometry(), maximized});
+  } catch (const EError& error) {
+    TFaultLog::Write(QStringLiteral("窗口位置没有保存"), error.Message());
+  }
 }
 
 void TaFrm::SetCancelButton(QAbstractButton* button) {

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <memory>
 
-#include "ThrowawayServer.h"
+#include "EncryptionServersTest.h"
 #include "core/base/Errors.h"
 #include "core/base/FaultLog.h"
 #include "core/base/Variants.h"
@@ -15,16 +15,8 @@ namespace {
 
 // Connections to a server that encrypts with a certificate for "localhost" and to one that does
 // not encrypt at all.
-class EncryptedConnectionTest : public testing::Test {
+class EncryptedConnectionTest : public EncryptionServersTest {
  protected:
-  static void SetUpTestSuite() { servers_ = std::make_unique<TEncryptionServers>(); }
-  static void TearDownTestSuite() { servers_.reset(); }
-  void SetUp() override {
-    if (servers_->Encrypting.ProgramsMissing()) GTEST_SKIP() << "no PostgreSQL server programs";
-    ASSERT_TRUE(servers_->Encrypting.Running()) << servers_->Encrypting.Failure().toStdString();
-    ASSERT_TRUE(servers_->Plain.Running()) << servers_->Plain.Failure().toStdString();
-  }
-
   static QString Keys(const QString& mode, const QString& rootCert = {}) {
     return TPgEncryption{mode, rootCert}.ConnectionKeys();
   }
@@ -45,11 +37,7 @@ class EncryptedConnectionTest : public testing::Test {
     QFile log(TFaultLog::FilePath());
     return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
   }
-
-  static std::unique_ptr<TEncryptionServers> servers_;
 };
-
-std::unique_ptr<TEncryptionServers> EncryptedConnectionTest::servers_;
 
 TEST_F(EncryptedConnectionTest, ServerIsVerifiedByItsNameAndTheChosenAuthority) {
   const struct {

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "ThrowawayServer.h"
+#include "EncryptionServersTest.h"
 #include "core/base/Errors.h"
 #include "core/base/FaultLog.h"
 #include "core/db/Database.h"
@@ -16,20 +16,14 @@ namespace {
 
 // pg_dump (and so pg_restore, which gets the same environment) connects with the connection's
 // encryption, not with libpq's default.
-class EncryptedToolsTest : public testing::Test {
+class EncryptedToolsTest : public EncryptionServersTest {
  protected:
-  static void SetUpTestSuite() { servers_ = std::make_unique<TEncryptionServers>(); }
-  static void TearDownTestSuite() { servers_.reset(); }
   void SetUp() override {
-    if (servers_->Encrypting.ProgramsMissing()) GTEST_SKIP() << "no PostgreSQL server programs";
-    ASSERT_TRUE(servers_->Encrypting.Running()) << servers_->Encrypting.Failure().toStdString();
-    ASSERT_TRUE(servers_->Plain.Running()) << servers_->Plain.Failure().toStdString();
+    EncryptionServersTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     if (TPgTools::Find("pg_dump").isEmpty()) GTEST_SKIP() << "pg_dump is not installed";
   }
-  static std::unique_ptr<TEncryptionServers> servers_;
 };
-
-std::unique_ptr<TEncryptionServers> EncryptedToolsTest::servers_;
 
 TEST_F(EncryptedToolsTest, DumpConnectsWithTheConnectionsEncryption) {
   const struct {

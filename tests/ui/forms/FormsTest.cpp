@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -208,6 +209,19 @@ TEST(FormsTest, ListWindowComesBackWhereTheOperatorLeftItAndOnScreen) {
   EXPECT_EQ(third->width(), screen.width());
   third->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(FormsTest, ListWindowClosesQuietlyWhenItsPlaceCannotBeKept) {
+  TMessageScript messages;
+  const TScratchHome home;
+  // A folder where the places file should be: every write of it fails.
+  ASSERT_TRUE(QDir(home.Path()).mkdir(QStringLiteral("windows.ini")));
+  auto* window = new TWinFrm;
+  window->setObjectName("GiftFrm");
+  window->show();
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(messages->Boxes.isEmpty());
 }
 
 TEST(FormsTest, SharedImageListHoldsItsPictures) {
